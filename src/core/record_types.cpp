@@ -1,6 +1,9 @@
 #include "src/core/record_types.h"
 
 #include "engine/core/record_reader.h"
+#include "src/towers/tower_data.h"
+#include "src/enemies/enemy_data.h"
+#include "src/waves/wave_set.h"
 
 namespace eld {
 
@@ -9,6 +12,9 @@ void register_record_types() {
     (void)sizeof(RecordRegistry);
     // Each record type is entered here with its folder, e.g.
     //   RecordRegistry::add<TowerData>("data/towers", "TowerData");
+    RecordRegistry::add<TowerData>("data/towers", "TowerData");
+    RecordRegistry::add<EnemyData>("data/enemies", "EnemyData");
+    RecordRegistry::add<WaveSet>("data/waves", "WaveSet");
 }
 
 }  // namespace eld
