@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/render/material.h"
+#include "engine/render/node.h"
+
+namespace eld::engine {
+
+// Particles simulated entirely in the vertex shader from each particle's spawn time and seed: the
+// CPU only hands over the parameters and the time. Particle i is born at emit_start + i * lifetime /
+// amount and reborn every lifetime (with a new random seed) unless one_shot is set.
+class GpuParticles : public Node {
+public:
+    int amount = 64;
+    float lifetime = 1.5f;
+    bool one_shot = false;
+    // Game time (seconds) at which emission starts; see restart().
+    double emit_start = 0.0;
+    // Spawn volume: a sphere of this radius around the node.
+    float emission_radius = 0.1f;
+    // Launch direction (node space) and the cone half-angle around it, in radians.
+    Vec3 direction{0.0f, 1.0f, 0.0f};
+    float spread = 0.35f;
+    float speed_min = 3.0f;
+    float speed_max = 5.0f;
+    Vec3 gravity{0.0f, -9.8f, 0.0f};
+    float size_start = 0.15f;
+    float size_end = 0.05f;
+    Color color_start{1.0f};
+    Color color_end{1.0f, 1.0f, 1.0f, 0.0f};
+    // Colours are multiplied by this before output (above 1 they glow with bloom).
+    float energy = 1.0f;
+    bool additive = true;
+    uint32_t seed = 1;
+
+    // Starts emitting now (for one-shot bursts).
+    void restart(double now) { emit_start = now; }
+    void collect(RenderQueue& queue, const glm::mat4& world) override;
+};
+
+}  // namespace eld::engine
