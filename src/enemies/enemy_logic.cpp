@@ -152,13 +152,15 @@ float EnemyLogic::update(float delta) {
     }
 
     if (state == WALKING) {
-        float step = current_speed() * (1.0f - slow) * delta;
+        // An empty route (content mistake) leads nowhere: the monster stands where it is.
+        const float length = path->length();
+        float step = length > 0.0f ? current_speed() * (1.0f - slow) * delta : 0.0f;
         if (distance + step > block_at)
             distance = std::max(distance, block_at);
         else
             distance += step;
         Vec2 to = position() - _citadel;
-        if (glm::dot(to, to) <= _stop_distance * _stop_distance || distance >= path->length()) {
+        if (glm::dot(to, to) <= _stop_distance * _stop_distance || (length > 0.0f && distance >= length)) {
             state = ATTACKING;
             _blow_timer = data->attack_interval * 0.5f;
         }
