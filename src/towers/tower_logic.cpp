@@ -1,0 +1,266 @@
+#include "src/towers/tower_logic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/enemies/enemy_logic.h"
+#include "src/towers/target_index.h"
+
+namespace eld {
+
+namespace {
+
+// Flyers come first for a storm cloud tower, whatever the mode.
+constexpr float FLYER_BONUS = 100000.0f;
+
+float distance_sq(Vec2 a, Vec2 b) {
+    Vec2 d = a - b;
+    return d.x * d.x + d.y * d.y;
+}
+
+}  // namespace
+
+TowerLogic::TowerLogic(std::shared_ptr<const TowerData> definition, Cell cell_, Vec2 position,
+                       const TowerResearch& research)
+    : data(definition ? std::move(definition) : std::make_shared<const TowerData>()), cell(cell_), pos(position) {
+    res_damage = research.damage;
+    res_range = research.range;
+    res_rate = research.rate;
+    res_hp = research.hp;
+    res_sell = research.sell_value;
+    res_repair = research.repair_cost;
+    hp = max_hp();
+    invested = static_cast<float>(std::max(data->build_cost(), 0));
+    targeting = static_cast<Targeting>(std::clamp(data->default_targeting, 0, 4));
+    special_timer = period();
+}
+
+float TowerLogic::base_damage() const { return _main(data->damage) * res_damage; }
+
+float TowerLogic::damage() const {
+    float d = base_damage() * damage_mult;
+    if (holy_timer > 0.0f) d *= 1.0f + holy_bonus;
+    return d;
+}
+
+float TowerLogic::attack_range() const {
+    float r = _main(data->attack_range) * range_mult * res_range;
+    if (star_timer > 0.0f) r *= 1.0f + star_bonus;
+    return r;
+}
+
+float TowerLogic::fire_rate() const {
+    float f = _main(data->fire_rate) * res_rate;
+    if (curse_timer > 0.0f) f *= 0.7f;
+    return f;
+}
+
+float TowerLogic::splash_radius() const { return _main(data->splash_radius); }
+
+float TowerLogic::max_hp() const { return std::max(_main(data->max_hp) * res_hp, 1.0f); }
+
+const char* TowerLogic::level_name() const {
+    switch (data->tier) {
+        case TowerData::FUSION: return "Fusionsstufe";
+        case TowerData::MASTER: return "Meisterstufe";
+        default: return "Stufe";
+    }
+}
+
+const char* TowerLogic::targeting_name() const { return TARGETING_NAMES[static_cast<size_t>(targeting)]; }
+
+bool TowerLogic::_hittable(const EnemyLogic& enemy, Vec2 enemy_pos, float range) const {
+    if (!enemy.is_alive() || !enemy.is_targetable()) return false;
+    if (!data->hits_flyers && enemy.is_flying()) return false;
+    return distance_sq(enemy_pos, pos) <= range * range;
+}
+
+bool TowerLogic::can_hit(const EnemyLogic& enemy) const { return _hittable(enemy, enemy.position(), attack_range()); }
+
+float TowerLogic::target_score(const EnemyLogic& enemy, Vec2 enemy_pos) const {
+    if (has_effect(TowerData::Effect::HUNTER)) return enemy.current_speed() * 100.0f - enemy.remaining();
+    float score;
+    switch (targeting) {
+        case STRONGEST:
+        case MANUAL: score = enemy.hp; break;
+        case NEAREST: score = -std::sqrt(distance_sq(enemy_pos, pos)); break;
+        case WEAKEST: score = -enemy.hp; break;
+        default: score = -enemy.remaining(); break;
+    }
+    if (has_effect(TowerData::Effect::STORM_CLOUD) && enemy.is_flying()) score += FLYER_BONUS;
+    return score;
+}
+
+EnemyLogic* TowerLogic::pick_target(std::span<EnemyLogic* const> enemies) const {
+    float range = attack_range();
+    if (is_manual() && manual_point) {
+        EnemyLogic* best = nullptr;
+        float best_d = MANUAL_RADIUS * MANUAL_RADIUS;
+        for (EnemyLogic* e : enemies) {
+            if (!e) continue;
+            Vec2 p = e->position();
+            float d = distance_sq(p, *manual_point);
+            if (d > best_d || (best && d == best_d) || !_hittable(*e, p, range)) continue;
+            best = e;
+            best_d = d;
+        }
+        if (best) return best;
+    }
+    EnemyLogic* best = nullptr;
+    float best_score = 0.0f;
+    for (EnemyLogic* e : enemies) {
+        if (!e) continue;
+        Vec2 p = e->position();
+        if (!_hittable(*e, p, range)) continue;
+        float s = target_score(*e, p);
+        if (!best || s > best_score) {
+            best = e;
+            best_score = s;
+        }
+    }
+    return best;
+}
+
+EnemyLogic* TowerLogic::pick_target(const TargetIndex& index) const {
+    float range = attack_range();
+    if (is_manual() && manual_point) {
+        const TargetIndex::Entry* best = nullptr;
+        float best_d = 0.0f;
+        index.for_each_within(*manual_point, MANUAL_RADIUS, [&](const TargetIndex::Entry& en) {
+            float d = distance_sq(en.pos, *manual_point);
+            if (best && (d > best_d || (d == best_d && en.order > best->order))) return;
+            if (!_hittable(*en.enemy, en.pos, range)) return;
+            best = &en;
+            best_d = d;
+        });
+        if (best) return best->enemy;
+    }
+    const TargetIndex::Entry* best = nullptr;
+    float best_score = 0.0f;
+    index.for_each_within(pos, range, [&](const TargetIndex::Entry& en) {
+        if (!_hittable(*en.enemy, en.pos, range)) return;
+        float s = target_score(*en.enemy, en.pos);
+        if (!best || s > best_score || (s == best_score && en.order < best->order)) {
+            best = &en;
+            best_score = s;
+        }
+    });
+    return best ? best->enemy : nullptr;
+}
+
+void TowerLogic::cycle_targeting() {
+    switch (targeting) {
+        case FIRST: targeting = STRONGEST; break;
+        case STRONGEST: targeting = NEAREST; break;
+        case NEAREST: targeting = WEAKEST; break;
+        case WEAKEST: targeting = can_aim() ? MANUAL : FIRST; break;
+        default: targeting = FIRST; break;
+    }
+}
+
+// Steps 1 to 4 of a frame: timers, health, stun and cooldown. True when the tower cannot shoot now.
+bool TowerLogic::_run_timers(float delta) {
+    delta = std::max(delta, 0.0f);
+    auto run_down = [delta](float& t) { t = std::max(t - delta, 0.0f); };
+    run_down(_cooldown);
+    run_down(holy_timer);
+    run_down(overcharge);
+    run_down(effect_cooldown);
+    run_down(curse_timer);
+    run_down(star_timer);
+
+    if (sting_timer > 0.0f) {
+        run_down(sting_timer);
+        take_damage(sting_dps * delta);
+    }
+    if (repair_timer > 0.0f) {
+        if (is_destroyed()) {
+            // A ruin is not repaired back to life.
+            repair_timer = 0.0f;
+        } else {
+            float step = std::min(delta, repair_timer);
+            repair_timer -= step;
+            hp = std::min(hp + repair_rate * step, max_hp());
+            if (repair_timer <= 0.0f) {
+                repair_timer = 0.0f;
+                hp = max_hp();
+            }
+        }
+    }
+    if (is_destroyed()) return true;
+    if (stun_timer > 0.0f) {
+        run_down(stun_timer);
+        return true;
+    }
+    return _cooldown > 0.0f;
+}
+
+void TowerLogic::_fired() {
+    float rate = fire_rate() * haste * aura_haste * (overcharge > 0.0f ? 4.0f : 1.0f);
+    _cooldown = 1.0f / rate;
+    if (overcharge <= 0.0f) power = std::min(power + data->charge_per_shot * charge_mult, 1.0f);
+}
+
+EnemyLogic* TowerLogic::update(float delta, std::span<EnemyLogic* const> enemies) {
+    if (_run_timers(delta)) return nullptr;
+    // A tower whose rate is 0 (bad content, or every factor at 0) holds fire instead of dividing by 0.
+    if (!(fire_rate() * haste * aura_haste > 0.0f)) return nullptr;
+    EnemyLogic* target = pick_target(enemies);
+    if (target) _fired();
+    return target;
+}
+
+EnemyLogic* TowerLogic::update(float delta, const TargetIndex& index) {
+    if (_run_timers(delta)) return nullptr;
+    if (!(fire_rate() * haste * aura_haste > 0.0f)) return nullptr;
+    EnemyLogic* target = pick_target(index);
+    if (target) _fired();
+    return target;
+}
+
+bool TowerLogic::take_super() {
+    if (power < 1.0f) return false;
+    power = 0.0f;
+    return true;
+}
+
+int TowerLogic::upgrade_cost() const {
+    if (is_max_level()) return -1;
+    return data->cost_of_level(level + 1);
+}
+
+bool TowerLogic::upgrade() {
+    int cost = upgrade_cost();
+    if (cost < 0) return false;
+    float old_max = max_hp();
+    invested += static_cast<float>(cost);
+    ++level;
+    hp += max_hp() - old_max;
+    return true;
+}
+
+float TowerLogic::sell_value() const { return invested * SELL_RATIO * res_sell * (hp / max_hp()); }
+
+int TowerLogic::repair_cost() const {
+    float raw = invested * REPAIR_COST_RATIO * res_repair * (1.0f - hp / max_hp());
+    // The tolerance keeps float noise on an exact price from adding a gold piece.
+    return std::max(static_cast<int>(std::ceil(raw - 1e-4f)), 0);
+}
+
+bool TowerLogic::start_repair() {
+    if (!is_damaged() || is_repairing() || is_destroyed()) return false;
+    repair_timer = REPAIR_TIME;
+    repair_rate = (max_hp() - hp) / REPAIR_TIME;
+    sting_timer = 0.0f;
+    return true;
+}
+
+bool TowerLogic::take_damage(float amount) {
+    if (hp <= 0.0f || !(amount > 0.0f)) return false;
+    float absorbed = std::min(shield, amount);
+    shield -= absorbed;
+    hp = std::max(hp - (amount - absorbed), 0.0f);
+    return hp <= 0.0f;
+}
+
+}  // namespace eld
