@@ -1,6 +1,8 @@
 #include "src/core/record_types.h"
 
 #include "engine/core/record_reader.h"
+#include "src/core/citadel_data.h"
+#include "src/core/map_data.h"
 #include "src/towers/tower_data.h"
 #include "src/enemies/enemy_data.h"
 #include "src/waves/wave_set.h"
@@ -15,6 +17,8 @@ void register_record_types() {
     RecordRegistry::add<TowerData>("data/towers", "TowerData");
     RecordRegistry::add<EnemyData>("data/enemies", "EnemyData");
     RecordRegistry::add<WaveSet>("data/waves", "WaveSet");
+    RecordRegistry::add<MapData>("data/levels", "MapData");
+    RecordRegistry::add<CitadelData>("data/citadel", "CitadelData");
 }
 
 }  // namespace eld
