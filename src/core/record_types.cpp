@@ -2,10 +2,12 @@
 
 #include "engine/core/record_reader.h"
 #include "src/core/citadel_data.h"
+#include "src/core/difficulty_data.h"
 #include "src/core/map_data.h"
 #include "src/towers/tower_data.h"
 #include "src/enemies/enemy_data.h"
 #include "src/waves/wave_set.h"
+#include "src/progression/research_list.h"
 
 namespace eld {
 
@@ -19,6 +21,8 @@ void register_record_types() {
     RecordRegistry::add<WaveSet>("data/waves", "WaveSet");
     RecordRegistry::add<MapData>("data/levels", "MapData");
     RecordRegistry::add<CitadelData>("data/citadel", "CitadelData");
+    RecordRegistry::add<DifficultyData>("data/difficulty", "DifficultyData");
+    RecordRegistry::add<ResearchList>("data/research", "ResearchList");
 }
 
 }  // namespace eld

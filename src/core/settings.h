@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/cfg_value.h"
+
+namespace eld {
+
+class SettingsTarget;
+
+// Typed access to the player's settings in the section "settings" of the progress store, and their
+// application to the running app through the installed SettingsTarget.
+class Settings {
+public:
+    enum Quality { LOW = 0, MEDIUM = 1, HIGH = 2 };
+    static constexpr const char* SECTION = "settings";
+    // Frame-rate caps the settings screen offers; stored values are limited to the outer two.
+    static constexpr int FPS_CHOICES[3] = {30, 60, 120};
+
+    static engine::CfgValue get_setting(std::string_view key, const engine::CfgValue& fallback = {});
+    static bool set_setting(std::string_view key, engine::CfgValue value);
+
+    static int quality();
+    static void set_quality(int quality);
+    static double particle_mult();
+    static double render_scale();
+    static int fps();
+    static void set_fps(int fps);
+    static bool vibration();
+    static bool left_handed();
+    static bool story();
+    // Empty: follow the device language.
+    static std::string lang();
+    static double vol_music();
+    static double vol_sfx();
+    static double vol_voice();
+
+    // A device vibration, only while vibration is on.
+    static void vibrate(int milliseconds);
+    // Sets the frame-rate cap and the 3D render scale on the target.
+    static void apply();
+
+    // The engine installs its target at start; none means settings are stored but not applied.
+    static void set_target(SettingsTarget* target);
+    static SettingsTarget* target();
+};
+
+}  // namespace eld
