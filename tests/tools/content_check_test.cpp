@@ -44,6 +44,16 @@ TEST(ContentCheck, AFileNoRecordTypeKnowsIsReportedAndFails) {
         << r.output;
 }
 
+TEST(ContentCheck, BrokenRecordsAreReportedByFileAndKey) {
+    eld::test::TempDir dir;
+    dir.write("data/towers/broken.json", "{\"costs\": [70, 90,");
+    dir.write("data/towers/typo.json", "{\"costs\": [70], \"rnage\": 3}");
+    CheckRun r = run_check(dir.file("data"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("data/towers/broken.json: (file): malformed JSON"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("data/towers/typo.json: rnage: unknown key"), std::string::npos) << r.output;
+}
+
 TEST(ContentCheck, MisuseExitsWithTwo) {
     EXPECT_EQ(run_check("/no/such/folder").exit_code, 2);
 }
