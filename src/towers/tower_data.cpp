@@ -128,11 +128,11 @@ void TowerData::load(engine::RecordReader& r) {
     fit_main_list(r, "fire_rate", fire_rate, defaults.fire_rate, levels);
     fit_main_list(r, "splash_radius", splash_radius, defaults.splash_radius, levels);
     fit_main_list(r, "max_hp", max_hp, defaults.max_hp, levels);
-    for (float& hp : max_hp) {
-        if (hp <= 0.0f) {
-            r.problem("max_hp", "hit points must be above 0 (taken as 1)");
-            hp = 1.0f;
-        }
+    if (std::any_of(fire_rate.begin(), fire_rate.end(), [](float f) { return f <= 0.0f; }))
+        r.problem("fire_rate", "a tower with a fire rate of 0 never shoots");
+    if (std::any_of(max_hp.begin(), max_hp.end(), [](float hp) { return hp <= 0.0f; })) {
+        r.problem("max_hp", "hit points must be above 0 (taken as 1)");
+        for (float& hp : max_hp) hp = std::max(hp, 1.0f);
     }
 
     read_list(r, "slow", slow);
