@@ -31,6 +31,10 @@ struct SpellBoost {
 
 // The permanent upgrade tree on the wall clock: two slots, levels that cost runes and real time,
 // undo within the minute, gem and video speed-ups, resets, and the bonuses the rounds read.
+// A definition record with an id (TowerData, SpellData, TrapData).
+template <class T>
+concept ResearchTarget = requires(const T& d) { d.id; };
+
 class Research {
 public:
     static constexpr double RESET_REFUND = 0.6;
@@ -95,21 +99,21 @@ public:
     static SpellBoost spell_boost(std::string_view spell_id, int kind, double power, double duration, double radius);
 
     // The same operations on the definition records themselves (TowerData, SpellData, TrapData).
-    template <class TowerDef>
+    template <ResearchTarget TowerDef>
     static bool tower_unlocked(const TowerDef& d) {
         return tower_unlocked(std::string_view(d.id));
     }
-    template <class SpellDef>
+    template <ResearchTarget SpellDef>
     static bool spell_unlocked(const SpellDef& d) {
         return spell_unlocked(d.id, d.unlocked_at_start);
     }
-    template <class TrapDef>
+    template <ResearchTarget TrapDef>
     static bool trap_unlocked(const TrapDef& d) {
         return trap_unlocked(d.id, d.unlocked_at_start);
     }
     // A base tower (or one without a recipe) counts its own kind; fusion and master towers the kinds
     // of their recipe.
-    template <class TowerDef>
+    template <ResearchTarget TowerDef>
     static double tower_mult(const TowerDef& d, std::string_view stat) {
         std::vector<int> kinds;
         if (static_cast<int>(d.tier) == 0 || d.recipe.empty())
@@ -119,7 +123,7 @@ public:
         return tower_kinds_mult(kinds, stat);
     }
     // The definition itself when research changes nothing, else a changed copy.
-    template <class SpellDef>
+    template <ResearchTarget SpellDef>
     static std::shared_ptr<const SpellDef> boosted_spell(const std::shared_ptr<const SpellDef>& d) {
         if (!d) return d;
         SpellBoost b = spell_boost(d->id, static_cast<int>(d->kind), d->power, d->duration, d->radius);
