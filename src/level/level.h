@@ -1,0 +1,274 @@
+#pragma once
+// Index: LevelSetup (round inputs) · RoundStats · Level: constants, round state, set-up, frame, building,
+// hits and deaths (level_hits.cpp), towers struck and ruins, citadel, end of round.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "src/core/citadel_state.h"
+#include "src/core/difficulty_data.h"
+#include "src/core/economy.h"
+#include "src/core/map_data.h"
+#include "src/core/map_grid.h"
+#include "src/core/path_line.h"
+#include "src/enemies/enemy_logic.h"
+#include "src/progression/progress.h"
+#include "src/projectiles/projectile.h"
+#include "src/towers/hit_result.h"
+#include "src/towers/target_index.h"
+#include "src/towers/tower_logic.h"
+#include "src/waves/wave_runner.h"
+
+namespace eld {
+
+class LevelPresenter;
+
+// What a round plays when no game session says otherwise; every path is a content record path.
+struct LevelSetup {
+    std::string map = "data/levels/map_01_sonnental";
+    // A difficulty id; its file is data/difficulty/<id>.
+    std::string difficulty = "normal";
+    std::string citadel = "data/citadel/citadel";
+    // Played when the map names no wave set (or its set cannot be loaded).
+    std::string wave_set = "data/waves/map_01_waves";
+    std::vector<std::string> towers{"data/towers/archer",   "data/towers/cannon",   "data/towers/frost",
+                                    "data/towers/fire",     "data/towers/lightning", "data/towers/poison",
+                                    "data/towers/catapult", "data/towers/arcane",   "data/towers/wind",
+                                    "data/towers/light"};
+    bool endless = false;
+    // Every random draw of the round comes from generators seeded from this.
+    uint64_t seed = 1;
+    // An active game session overrides map, difficulty and the endless flag.
+    bool from_session = true;
+};
+
+// Counts kept for the simulator and tests.
+struct RoundStats {
+    int spawned = 0;
+    int killed = 0;
+    // Monsters that reached the citadel wall (each time one starts striking it).
+    int reached = 0;
+};
+
+// A destroyed tower's remains: blocks its cell until cleared for cost gold.
+struct Ruin {
+    Cell cell{0, 0};
+    int cost = 20;
+};
+
+// The round controller: owns every object of one round, drives it frame by frame in a fixed order,
+// turns the logic objects' results into damage, deaths, gold and effects, and books the result.
+// It shows and plays everything through its LevelPresenter. Hits, deaths, towers struck and the
+// citadel's attack live in level_hits.cpp.
+class Level {
+public:
+    static constexpr float ELITE_CHANCE = 0.08f;
+    static constexpr std::array<const char*, 5> ELITE_TRAITS = {"fast", "armored", "regen", "shield", "breaker"};
+    static constexpr int RUIN_CLEAR_COST = 20;
+    // One simulation step of game time; faster speeds run more steps per frame.
+    static constexpr float STEP = 1.0f / 60.0f;
+    static constexpr int MAX_SPEED = 3;
+    static constexpr const char* DEFAULT_INFO =
+        "Turm/Falle aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen";
+
+    // Builds the round. Content that is missing or broken is reported (ContentProblems) and replaced by
+    // defaults; the presenter must outlive the round.
+    Level(LevelPresenter& presenter, LevelSetup setup = {});
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // --- round state (read by views, map mechanics and the round save)
+    LevelSetup setup;
+    std::shared_ptr<const MapData> map_data;
+    std::shared_ptr<const DifficultyData> difficulty;
+    std::string difficulty_id;
+    std::unique_ptr<MapGrid> grid;
+    // Route 0 first; each ends at the citadel centre.
+    std::vector<std::shared_ptr<const PathLine>> routes;
+    int map_index = 1;
+    int stage = 1;
+    bool endless = false;
+    std::unique_ptr<CitadelState> citadel;
+    Economy economy;
+    std::unique_ptr<WaveRunner> waves;
+    // Living monsters in spawn order.
+    std::vector<EnemyLogic*> enemies;
+    // In build order; shared because a shot in flight keeps its tower's values.
+    std::vector<std::shared_ptr<TowerLogic>> towers;
+    std::vector<std::unique_ptr<Projectile>> projectiles;
+    std::vector<Ruin> ruins;
+    // Unlocked tower definitions, in build-bar order.
+    std::vector<std::shared_ptr<const TowerData>> towers_available;
+    // 1, 2 or 3 steps per frame of STEP seconds.
+    int speed = 1;
+    RoundStats stats;
+
+    const PathLine& path() const { return *routes.front(); }
+    bool is_over() const { return _game_over; }
+    bool is_won() const { return _won; }
+    bool is_flawless() const { return _flawless; }
+    int stars() const { return _stars; }
+    const RoundResult& last_reward() const { return _last_reward; }
+    // Seconds of game time simulated so far.
+    double game_time() const { return _time; }
+    const EnemyData* last_attacker() const { return _last_attacker.get(); }
+
+    // --- frame
+    // One real frame: runs speed steps of STEP seconds of game time each.
+    void advance_frame();
+    // One step of the round in the fixed order; delta in game seconds.
+    void update(float delta);
+    // The wave button.
+    bool start_next_wave();
+
+    // --- building (the drag and the ring menu are the screen's)
+    // Pays and places a tower on a free buildable cell; null when the cell or the gold does not allow it.
+    TowerLogic* build_tower(const std::shared_ptr<const TowerData>& data, Cell cell);
+    bool upgrade_tower(TowerLogic& tower);
+
+    // --- monsters
+    // Puts a monster into the round (what the waves, summoners and splitting do).
+    EnemyLogic* spawn(std::shared_ptr<const EnemyData> data, float at_distance = 0.0f, EnemyLogic* summoner = nullptr,
+                      int route = -1, int portal = 0);
+    // The one entry for typed damage to a monster: resistances and the monster's factors apply.
+    void hit_enemy(EnemyLogic& monster, float amount, int type, bool flash = true);
+    // Damage already final; runs the death sequence when it kills.
+    void damage_enemy(EnemyLogic& monster, float amount, bool flash = true);
+
+    // --- towers and messages
+    void damage_tower(TowerLogic& tower, float damage, Vec2 from, const std::string& style);
+    void banner(const std::string& text, float seconds = 2.0f);
+
+private:
+    LevelPresenter& _presenter;
+    // Elites, lateral offsets, revivals, crystal rain: the round's own draws.
+    engine::Pcg32 _rng;
+    // Route choice has a generator of its own.
+    engine::Pcg32 _route_rng;
+    bool _game_over = false;
+    bool _won = false;
+    bool _flawless = true;
+    int _stars = 0;
+    bool _boss_story_done = false;
+    bool _boss_story_pending = false;
+    bool _boss_shown = false;
+    // Research bonus on kill gold, read once at set-up.
+    double _gold_bonus = 0.0;
+    double _time = 0.0;
+    RoundResult _last_reward;
+    std::shared_ptr<const EnemyData> _last_attacker;
+    // Definitions announced in wave banners, and definitions spawned this round.
+    std::vector<const EnemyData*> _seen;
+    std::vector<const EnemyData*> _seen_all;
+    float _war_cry_timer = 0.0f;
+    float _war_cry_range = 1.0f;
+    float _time_warp_timer = 0.0f;
+    float _sandstorm_timer = 0.0f;
+    float _menu_timer = 0.0f;
+    float _contagion_timer = 0.25f;
+    // What the wave button shows; the text is rebuilt only when one of these changes.
+    int _button_state = -1, _button_wave = -1, _button_seconds = -1;
+
+    // Monsters killed this step wait here until the next step, so that pointers held during the step
+    // stay valid; then they are reused for new spawns.
+    std::vector<std::unique_ptr<EnemyLogic>> _dying;
+    std::vector<std::unique_ptr<EnemyLogic>> _free_enemies;
+    std::vector<std::unique_ptr<EnemyLogic>> _owned;
+    std::vector<std::unique_ptr<Projectile>> _free_projectiles;
+
+    // Split pieces and chain explosions wait until the current step is done.
+    struct PendingSpawn {
+        std::shared_ptr<const EnemyData> data;
+        float distance = 0.0f;
+        int route = 0;
+    };
+    struct PendingArea {
+        Vec2 centre{0.0f};
+        float radius = 0.0f;
+        float amount = 0.0f;
+    };
+    std::vector<PendingSpawn> _pending_spawns;
+    std::vector<PendingArea> _pending_areas;
+
+    // Reused per step so that a steady frame allocates nothing.
+    std::vector<EnemyLogic*> _alive;
+    std::vector<EnemyLogic*> _walk;
+    std::vector<EnemyLogic*> _area_walk;
+    std::vector<EnemyLogic*> _extra_targets;
+    std::vector<TowerLogic*> _tower_list;
+    std::vector<std::shared_ptr<TowerLogic>> _tower_walk;
+    std::vector<DotTick> _ticks;
+    TargetIndex _index;
+
+    // --- set-up (level.cpp)
+    void _load_content();
+    void _build_routes();
+    void _build_citadel();
+    void _connect();
+
+    // --- frame steps, in frame order (level.cpp)
+    void _release_waves(float delta);
+    void _update_spellbook(float delta);
+    void _hold_guardians(float delta);
+    void _update_tower_modifiers(float delta);
+    void _update_map_mechanics(float delta);
+    void _update_tower_ranges();
+    // False when the citadel fell: the frame ends.
+    bool _move_monsters(float delta);
+    void _update_abilities(float delta);
+    void _update_traps(float delta);
+    void _update_zones(float delta);
+    void _update_aim_markers(float delta);
+    void _update_masters_and_allies(float delta);
+    void _spread_contagion(float delta);
+    void _tick_dots(float delta);
+    void _update_boss_bar();
+    void _update_citadel(float delta);
+    void _test_long_press(float delta);
+    void _refresh_ring_menu(float delta);
+    void _follow_selection();
+    void _towers_act(float delta);
+    void _fly_projectiles(float delta);
+    void _finish_step();
+
+    // --- spawning and waves (level.cpp)
+    EnemyLogic* _spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,
+                       int portal);
+    int _choose_route(const EnemyData& data, int portal);
+    // Stand-in for the full route choice: a uniform pick among the candidates.
+    int _pick_route_uniform(const std::vector<int>& candidates);
+    void _on_wave_started(int number);
+    void _update_wave_ui();
+    void _update_wave_button();
+
+    // --- shots, hits and deaths (level_hits.cpp)
+    void _fire(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* target);
+    void _shoot_at(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* target);
+    void _instant_hit(TowerLogic& tower, EnemyLogic* target);
+    void _on_projectile_arrived(Projectile& shot);
+    void _super_shot(TowerLogic& tower, EnemyLogic* target);
+    void _show_hit_fx(const HitResult& result, TowerLogic& tower, Vec3 from);
+    void _apply_attack(const HitResult& result, TowerLogic* tower);
+    void _area_damage(Vec2 centre, float radius, float amount, int type);
+    void _on_enemy_death(EnemyLogic& monster);
+    void _remove_enemy(EnemyLogic& monster);
+    void _tower_hit(TowerLogic& tower, float damage, Vec2 from, const std::string& style);
+    void _destroy_tower(TowerLogic& tower);
+    void _crystal_rain();
+    void _on_citadel_damaged(float amount);
+
+    // --- end of round (level_hits.cpp)
+    void _check_victory();
+    void _on_defeat();
+    void _finish_round(bool won, int stars, int waves_done);
+    std::string _defeat_tip() const;
+
+    Vec3 _at(Vec2 ground, float height) const { return {ground.x, height, ground.y}; }
+};
+
+}  // namespace eld
