@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
     std::printf("kills: %d  lost: %d\n", res.kills, res.lost);
+    std::printf("(%d kills landed inside a save)\n", res.mid_save);
     if (!res.first_problem.empty()) std::fprintf(stderr, "%s\n", res.first_problem.c_str());
     return res.lost == 0 && res.kills == kills ? 0 : 1;
 }

@@ -22,6 +22,8 @@ struct CrashRunResult {
     // Kills after which the file did not parse, or held a value never written or older than the
     // last save that had completed.
     int lost = 0;
+    // Kills that caught the child inside a save (its temporary file was left behind).
+    int mid_save = 0;
     std::string first_problem;
 };
 
@@ -60,14 +62,22 @@ inline CrashRunResult run_progress_kills(const std::string& folder, int kills, u
             }
         }
         ::close(fds[1]);
+        // Wait for the child's first finished save, so every kill lands in the running save loop
+        // rather than in start-up, then let it run a random while longer.
+        int64_t v = 0;
+        if (::read(fds[0], &v, sizeof v) == ssize_t(sizeof v)) known = std::max(known, v);
         ::usleep(useconds_t(rng.uniform_int(0, int(max_delay_us))));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        int64_t v = 0;
         while (::read(fds[0], &v, sizeof v) == ssize_t(sizeof v)) known = std::max(known, v);
         ::close(fds[0]);
         ++res.kills;
+        std::string temporary = path + ".tmp" + std::to_string(pid);
+        if (::access(temporary.c_str(), F_OK) == 0) {
+            ++res.mid_save;
+            ::unlink(temporary.c_str());
+        }
 
         engine::CfgFile f;
         auto loaded = f.load(path);
