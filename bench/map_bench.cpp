@@ -1,0 +1,73 @@
+// Building a round's grid (classification and scatter) and the terrain queries the round asks
+// every frame per tower and per monster.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "src/core/map_grid.h"
+
+using namespace eld;
+
+namespace {
+
+// A full-size boss-stage layout: two portals, three bent routes, water, hills, crystals, a swamp.
+std::shared_ptr<MapData> boss_like_map() {
+    auto d = std::make_shared<MapData>();
+    d->portal_pos = {4.5f, 7.0f};
+    d->extra_portals = {{4.5f, 21.0f}};
+    d->citadel_pos = {42.5f, 14.0f};
+    d->path_points = {{4.5f, 7.0f},   {11.5f, 7.0f},  {15.0f, 10.0f}, {23.5f, 10.0f},
+                      {27.5f, 12.5f}, {33.0f, 13.0f}, {39.0f, 14.0f}};
+    d->extra_routes = {
+        {{4.5f, 21.0f}, {11.5f, 21.0f}, {15.0f, 18.0f}, {23.5f, 18.0f}, {27.5f, 15.5f}, {33.0f, 15.0f}, {39.0f, 14.0f}},
+        {{4.5f, 7.0f}, {11.5f, 7.0f}, {15.0f, 3.5f}, {26.0f, 3.5f}, {30.5f, 6.5f}, {34.5f, 10.5f}, {39.0f, 14.0f}},
+    };
+    d->extra_route_portals = {1, 0};
+    d->water_points = {{19.5f, -1.0f}, {20.0f, 8.0f}, {18.5f, 14.0f}, {20.0f, 22.0f}, {19.0f, 29.0f}};
+    d->crystals = {{28.0f, 9.0f}};
+    d->hills = {{10.0f, 2.0f, 14.0f}, {34.5f, 2.0f, 20.5f}};
+    d->slow_zones = {{25.5f, 16.8f, 1.4f}};
+    return d;
+}
+
+void BM_MapGridBuild(benchmark::State& state) {
+    auto data = boss_like_map();
+    for (auto _ : state) {
+        MapGrid grid(data);
+        benchmark::DoNotOptimize(grid.cells().data());
+    }
+}
+BENCHMARK(BM_MapGridBuild)->Unit(benchmark::kMicrosecond);
+
+// One frame's terrain work for 40 towers (range bonus) and 150 monsters (speed factor).
+void BM_TerrainFrame(benchmark::State& state) {
+    MapGrid grid(boss_like_map());
+    engine::Pcg32 rng(5);
+    std::vector<Vec2> towers(40), monsters(150);
+    for (auto& p : towers)
+        p = {static_cast<float>(rng.uniform_real(0, 48)), static_cast<float>(rng.uniform_real(0, 28))};
+    for (auto& p : monsters)
+        p = {static_cast<float>(rng.uniform_real(0, 48)), static_cast<float>(rng.uniform_real(0, 28))};
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (Vec2 p : towers) sum += grid.range_bonus(p);
+        for (Vec2 p : monsters) sum += grid.speed_factor(p);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TerrainFrame);
+
+void BM_DistToRoutes(benchmark::State& state) {
+    MapGrid grid(boss_like_map());
+    engine::Pcg32 rng(9);
+    std::vector<Vec2> points(1024);
+    for (auto& p : points)
+        p = {static_cast<float>(rng.uniform_real(0, 48)), static_cast<float>(rng.uniform_real(0, 28))};
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(grid.dist_to_routes(points[i++ & 1023]));
+}
+BENCHMARK(BM_DistToRoutes);
+
+}  // namespace
