@@ -132,7 +132,8 @@ CitadelStep CitadelState::update(float delta, std::span<EnemyLogic* const> enemi
     // Without a target the timer stays at or below 0: the citadel fires as soon as one comes.
     if (_scratch.empty()) return step;
 
-    _volley_timer = 1.0f / _data->fire_rate;
+    // A definition made in code may hold no fire rate; the loaded one never does.
+    _volley_timer = _data->fire_rate > 0.0f ? 1.0f / _data->fire_rate : 1.0f;
     step.targets = _scratch;
     _power += _data->power_per_shot * res_charge;
     // A hair of tolerance, so that shares like 0.1 fill the bar on the tenth volley despite float sums.

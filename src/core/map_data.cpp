@@ -55,6 +55,7 @@ int MapData::route_portal(int route) const {
 
 std::vector<MapProblem> MapData::problems() const {
     std::vector<MapProblem> out;
+    const bool size_ok = size.x > 0 && size.y > 0 && size.x <= MAX_SIDE && size.y <= MAX_SIDE && cell_size > 0.0f;
     if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE)
         out.push_back({"size", "columns and rows must lie between 1 and " + std::to_string(MAX_SIDE)});
     if (!(cell_size > 0.0f)) out.push_back({"cell_size", "must be above 0"});
@@ -84,6 +85,16 @@ std::vector<MapProblem> MapData::problems() const {
             out.push_back({route_key(r), "route " + std::to_string(r) + " starts " + fmt(from_portal) +
                                              " from its portal " + std::to_string(portal) +
                                              ", outside the portal radius " + fmt(portal_radius)});
+        if (size_ok) {
+            const Vec2 extent = Vec2(size) * cell_size;
+            for (const Vec2& p : points) {
+                if (p.x < 0.0f || p.y < 0.0f || p.x > extent.x || p.y > extent.y) {
+                    out.push_back({route_key(r), "route " + std::to_string(r) + " leaves the map at (" + fmt(p.x) +
+                                                     ", " + fmt(p.y) + ")"});
+                    break;
+                }
+            }
+        }
         float to_wall = glm::length(points.back() - citadel_pos) - citadel_radius;
         if (to_wall > ROUTE_END_REACH)
             out.push_back({route_key(r), "route " + std::to_string(r) + " ends " + fmt(to_wall) +

@@ -95,8 +95,8 @@ public:
     int route_portal(int route) const;
 
     // Everything about the routes and the grid that would make the map unplayable: empty routes,
-    // routes that start outside their portal or end far from the citadel, portals without a route,
-    // a size or cell size that cannot make a grid. Empty for a sound map.
+    // routes that start outside their portal, leave the map or end far from the citadel, portals
+    // without a route, a size or cell size that cannot make a grid. Empty for a sound map.
     std::vector<MapProblem> problems() const;
 
     // Reads the fields from a content file, reports the problems above and replaces what cannot

@@ -127,4 +127,7 @@ TEST_F(MapDataLoad, ASoundMapHasNoProblems) {
     EXPECT_TRUE(d.problems().empty());
     d.path_points.back() = {38, 14};  // 3.4 beyond the wall
     EXPECT_EQ(d.problems().size(), 1u);
+    d.path_points = {{3, 14}, {20, -1}, {41, 14}};
+    ASSERT_EQ(d.problems().size(), 1u);
+    EXPECT_EQ(d.problems()[0].message, "route 0 leaves the map at (20.00, -1.00)");
 }
