@@ -31,23 +31,25 @@ const std::vector<std::pair<std::string, Chords>>& table() {
     return t;
 }
 
-// Adds amplitude × sin(k × w) × envelope(k) for k = first_phase_step, first_phase_step + 1, ...
-// over n samples. The sine runs on a two-term recurrence instead of one std::sin per sample,
-// which keeps a whole set of pieces within a few milliseconds; in doubles it drifts by far less
-// than one 16-bit step over a chord.
-template <class Envelope>
-void add_sine(double* out, size_t n, double frequency, double amplitude, double first_phase_step, Envelope envelope) {
-    const double w = 2.0 * std::numbers::pi * frequency / SynthSound::SAMPLE_RATE;
-    const double c2 = 2.0 * std::cos(w);
-    double prev = std::sin((first_phase_step - 1.0) * w);
-    double cur = std::sin(first_phase_step * w);
-    for (size_t i = 0; i < n; ++i) {
-        out[i] += cur * amplitude * envelope(i);
-        const double next = c2 * cur - prev;
-        prev = cur;
-        cur = next;
+// A sine with accumulated phase, sin(k × w) for k = first_step, first_step + 1, ..., run on the
+// two-term recurrence s(k + 1) = 2 cos(w) s(k) - s(k - 1) instead of one std::sin per sample;
+// in doubles it drifts by far less than one 16-bit step over a chord.
+struct Oscillator {
+    Oscillator(double frequency, double first_step) {
+        const double w = 2.0 * std::numbers::pi * frequency / SynthSound::SAMPLE_RATE;
+        c2 = 2.0 * std::cos(w);
+        prev = std::sin((first_step - 1.0) * w);
+        cur = std::sin(first_step * w);
     }
-}
+    double next() {
+        const double out = cur;
+        const double n = c2 * cur - prev;
+        prev = cur;
+        cur = n;
+        return out;
+    }
+    double c2, prev, cur;
+};
 
 }  // namespace
 
@@ -80,23 +82,26 @@ SynthSound MusicSynth::build(std::string_view name) {
     std::vector<double> buffer(4 * n, 0.0);
 
     const double dn = static_cast<double>(n);
-    auto pad_envelope = [dn](size_t i) {
-        const double t = static_cast<double>(i) / dn;
-        return std::min(4.0 * t, 1.0) * std::min(4.0 * (1.0 - t), 1.0);
-    };
     const double dp = static_cast<double>(pulse_n);
-    auto pulse_envelope = [dp](size_t i) {
-        const double u = 1.0 - static_cast<double>(i) / dp;
-        return u * u;
-    };
     for (size_t chord = 0; chord < 4; ++chord) {
         double* at = buffer.data() + chord * n;
-        // The phase advances before each sample, so the first sample sits one step in.
-        for (double note : c[chord]) add_sine(at, n, note / 2.0, PAD_AMPLITUDE, 1.0, pad_envelope);
+        // The phase advances before each sample, so a pad's first sample sits one step in.
+        Oscillator a(c[chord][0] / 2.0, 1.0), b(c[chord][1] / 2.0, 1.0), d(c[chord][2] / 2.0, 1.0);
+        for (size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / dn;
+            const double envelope = std::min(4.0 * t, 1.0) * std::min(4.0 * (1.0 - t), 1.0);
+            at[i] += (a.next() + b.next() + d.next()) * PAD_AMPLITUDE * envelope;
+        }
         const double pulse_frequency = c[chord][0] * (boss ? 0.25 : 1.0);
         const double pulse_amplitude = boss ? 0.25 : 0.07;
-        for (size_t beat = 0; beat < 4; ++beat)
-            add_sine(at + beat * n / 4, pulse_n, pulse_frequency, pulse_amplitude, 0.0, pulse_envelope);
+        for (size_t beat = 0; beat < 4; ++beat) {
+            double* pulse = at + beat * n / 4;
+            Oscillator p(pulse_frequency, 0.0);
+            for (size_t i = 0; i < pulse_n; ++i) {
+                const double u = 1.0 - static_cast<double>(i) / dp;
+                pulse[i] += p.next() * pulse_amplitude * u * u;
+            }
+        }
     }
 
     SynthSound out;

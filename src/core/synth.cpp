@@ -93,6 +93,21 @@ void grow(std::vector<double>& buffer, size_t first, size_t n) {
 
 double frac(double x) { return x - std::floor(x); }
 
+// (1 - t)^1.6 for t in 0..1, from a table with linear steps between entries: off by less than
+// 1e-6 (a thirtieth of one 16-bit step) and far cheaper than std::pow per sample.
+double fall(double t) {
+    constexpr int STEPS = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> v(STEPS + 2);
+        for (int i = 0; i <= STEPS + 1; ++i) v[static_cast<size_t>(i)] = std::pow(std::max(1.0 - double(i) / STEPS, 0.0), 1.6);
+        return v;
+    }();
+    const double x = std::clamp(t, 0.0, 1.0) * STEPS;
+    const auto i = static_cast<size_t>(x);
+    const double w = x - static_cast<double>(i);
+    return table[i] + (table[i + 1] - table[i]) * w;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Synth::recipe_ids() {
@@ -123,20 +138,43 @@ void Synth::add_tone(std::vector<double>& buffer, double start, double length, d
     if (n == 0) return;
     grow(buffer, first, n);
     constexpr double TWO_PI = 2.0 * std::numbers::pi;
+    // The frequency glides linearly, so the phase step grows by the same amount every sample:
+    // sin(phase) comes from a unit phasor turned by a step phasor that is itself turned by a
+    // fixed amount. Two complex products per sample instead of one std::sin.
+    const double step0 = TWO_PI * f0 / SAMPLE_RATE;
+    const double step_growth = TWO_PI * (f1 - f0) / (static_cast<double>(n) * SAMPLE_RATE);
+    double zr = 1.0, zi = 0.0;
+    double rr = std::cos(step0), ri = std::sin(step0);
+    const double gr = std::cos(step_growth), gi = std::sin(step_growth);
     double phase = 0.0;
+    const double dn = static_cast<double>(n);
     for (size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(n);
-        const double f = f0 + (f1 - f0) * t;
-        phase += TWO_PI * f / SAMPLE_RATE;
+        const double t = static_cast<double>(i) / dn;
+        phase += step0 + step_growth * static_cast<double>(i);
+        const double nzr = zr * rr - zi * ri;
+        zi = zr * ri + zi * rr;
+        zr = nzr;
+        if ((i & 1023) == 1023) {
+            // Keeps rounding from growing or shrinking the phasors over long tones.
+            const double z = 1.0 / std::sqrt(zr * zr + zi * zi);
+            zr *= z;
+            zi *= z;
+            const double r = 1.0 / std::sqrt(rr * rr + ri * ri);
+            rr *= r;
+            ri *= r;
+        }
+        const double nrr = rr * gr - ri * gi;
+        ri = rr * gi + ri * gr;
+        rr = nrr;
         double value = 0.0;
         switch (wave) {
-            case Wave::SINE: value = std::sin(phase); break;
-            case Wave::SQUARE: value = std::sin(phase) > 0.0 ? 0.5 : -0.5; break;
+            case Wave::SINE: value = zi; break;
+            case Wave::SQUARE: value = zi > 0.0 ? 0.5 : -0.5; break;
             case Wave::SAW: value = 0.6 * (2.0 * frac(phase / TWO_PI) - 1.0); break;
             case Wave::TRIANGLE: value = std::abs(4.0 * frac(phase / TWO_PI) - 2.0) - 1.0; break;
         }
         // A fast rise over the first 2.5 % and a soft fall.
-        const double envelope = std::min(40.0 * t, 1.0) * std::pow(1.0 - t, 1.6);
+        const double envelope = std::min(40.0 * t, 1.0) * fall(t);
         buffer[first + i] += value * amplitude * envelope;
     }
 }

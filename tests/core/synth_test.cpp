@@ -78,7 +78,7 @@ TEST(Synth, ToneShapeGlideAndStartOffset) {
         const double t = double(i) / double(n);
         const double expect = std::sin(2 * std::numbers::pi * 440 * double(i + 1) / RATE) * std::min(40 * t, 1.0) *
                               std::pow(1 - t, 1.6);
-        EXPECT_NEAR(buffer[first + i], expect, 1e-9);
+        EXPECT_NEAR(buffer[first + i], expect, 1e-5);
     }
     // Square, saw and triangle stay inside their ranges.
     for (auto [wave, limit] : {std::pair{Synth::Wave::SQUARE, 0.5}, {Synth::Wave::SAW, 0.6}, {Synth::Wave::TRIANGLE, 1.0}}) {
