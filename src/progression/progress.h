@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "engine/core/cfg_value.h"
+#include "src/progression/round_result.h"
 
 namespace eld {
-
-// What a finished round paid, for the end panel.
-struct RoundResult {
-    int runes = 0;
-    int gems = 0;
-    bool first_win = false;
-    bool new_record = false;
-    std::vector<std::string> lines;
-};
 
 // The player's permanent state: one progress.cfg in the user-data folder, held in memory for the
 // whole run and written whole and atomically at every change, plus the campaign rules built on it.

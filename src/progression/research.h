@@ -7,33 +7,17 @@
 #include <vector>
 
 #include "src/progression/research_data.h"
+#include "src/progression/research_record.h"
+#include "src/progression/spell_boost.h"
 
 namespace eld {
 
-// A running research level, one per slot, kept in "research_active"/"list" in slot order.
-struct ResearchRecord {
-    std::string id;
-    // Unix seconds.
-    double start = 0.0;
-    double end = 0.0;
-    // Runes paid for this level.
-    double cost = 0.0;
-};
-
-// How research changes a spell: the new strength, duration and radius (see Research::spell_boost).
-struct SpellBoost {
-    // False when the definition stays as it is.
-    bool changed = false;
-    double power = 0.0;
-    double duration = 0.0;
-    double radius = 0.0;
-};
-
-// The permanent upgrade tree on the wall clock: two slots, levels that cost runes and real time,
-// undo within the minute, gem and video speed-ups, resets, and the bonuses the rounds read.
 // A definition record with an id (TowerData, SpellData, TrapData).
 template <class T>
 concept ResearchTarget = requires(const T& d) { d.id; };
+
+// The permanent upgrade tree on the wall clock: two slots, levels that cost runes and real time,
+// undo within the minute, gem and video speed-ups, resets, and the bonuses the rounds read.
 
 class Research {
 public:
