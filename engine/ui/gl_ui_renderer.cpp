@@ -1,0 +1,225 @@
+#include "engine/ui/gl_ui_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "engine/ui/glyph_atlas.h"
+
+namespace eld::engine {
+namespace {
+
+const char* VERTEX_SHADER = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec4 a_rect;
+layout(location = 5) in vec4 a_border;
+uniform vec2 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec4 v_rect;
+out vec4 v_border;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_rect = a_rect;
+    v_border = a_border;
+    gl_Position = vec4(a_pos.x * u_proj.x - 1.0, 1.0 - a_pos.y * u_proj.y, 0.0, 1.0);
+}
+)";
+
+// Atlas pixels are premultiplied; vertex colours are straight and premultiplied here.
+const char* FRAGMENT_SHADER = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_aa;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec4 v_rect;
+in vec4 v_border;
+out vec4 o_color;
+void main() {
+    vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
+    if (v_rect.x <= 0.0) {
+        o_color = texture(u_tex, v_uv) * tint;
+        return;
+    }
+    vec2 q = abs(v_local) - v_rect.xy + vec2(v_rect.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_rect.z;
+    float outer = clamp(0.5 - d / u_aa, 0.0, 1.0);
+    vec4 fill = tint;
+    if (v_rect.w > 0.0) {
+        vec4 border = vec4(v_border.rgb * v_border.a, v_border.a);
+        float inner = clamp(0.5 - (d + v_rect.w) / u_aa, 0.0, 1.0);
+        fill = mix(border, tint, inner);
+    }
+    o_color = fill * outer;
+}
+)";
+
+GLuint compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "eldspire: UI shader does not compile: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() { release(); }
+
+void GlUiRenderer::forget_gl() {
+    _program = _vao = _vbo = _ibo = _atlas_tex = 0;
+    _vbo_capacity = _ibo_capacity = 0;
+    _atlas_generation = 0;
+}
+
+void GlUiRenderer::release() {
+    if (_program) glDeleteProgram(_program);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+    if (_atlas_tex) glDeleteTextures(1, &_atlas_tex);
+    forget_gl();
+}
+
+bool GlUiRenderer::init() {
+    if (_program) return true;
+    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (!vs || !fs) return false;
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "eldspire: UI shader does not link\n");
+        glDeleteProgram(_program);
+        _program = 0;
+        return false;
+    }
+    _u_proj = glGetUniformLocation(_program, "u_proj");
+    _u_tex = glGetUniformLocation(_program, "u_tex");
+    _u_aa = glGetUniformLocation(_program, "u_aa");
+
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rect)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, border_color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_atlas_tex);
+    glBindTexture(GL_TEXTURE_2D, _atlas_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GlyphAtlas::SIZE, GlyphAtlas::SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _atlas_generation = 0;
+    return true;
+}
+
+void GlUiRenderer::render(const DrawList& list, GlyphAtlas& atlas, int fb_w, int fb_h, float scale) {
+    _draw_calls = 0;
+    if (!_program && !init()) return;
+    // Atlas: the whole page after a reset (or a fresh texture), else only the rows that changed.
+    int y0 = 0, y1 = 0;
+    const bool dirty = atlas.take_dirty(y0, y1);
+    glBindTexture(GL_TEXTURE_2D, _atlas_tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (_atlas_generation != atlas.generation()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::SIZE, GlyphAtlas::SIZE, GL_RGBA, GL_UNSIGNED_BYTE,
+                        atlas.pixels());
+        _atlas_generation = atlas.generation();
+    } else if (dirty) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::SIZE, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        atlas.pixels() + size_t(y0) * GlyphAtlas::SIZE * 4);
+    }
+    if (list.indices().empty()) return;
+
+    glViewport(0, 0, fb_w, fb_h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    // UI pixels to clip space: x * 2 * scale / fb_w - 1.
+    glUniform2f(_u_proj, 2.0f * scale / float(fb_w), 2.0f * scale / float(fb_h));
+    glUniform1i(_u_tex, 0);
+    glUniform1f(_u_aa, 1.0f / scale);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const size_t vbytes = list.vertices().size() * sizeof(UiVertex);
+    if (vbytes > _vbo_capacity) {
+        _vbo_capacity = vbytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vbo_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices().data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const size_t ibytes = list.indices().size() * sizeof(uint32_t);
+    if (ibytes > _ibo_capacity) {
+        _ibo_capacity = ibytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_ibo_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices().data());
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, cmd.texture ? cmd.texture : _atlas_tex);
+        if (cmd.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            // GL's scissor origin is the bottom-left corner.
+            const int x = int(std::floor(cmd.clip.left() * scale));
+            const int r = int(std::ceil(cmd.clip.right() * scale));
+            const int t = int(std::floor(cmd.clip.top() * scale));
+            const int b = int(std::ceil(cmd.clip.bottom() * scale));
+            glScissor(x, fb_h - b, std::max(0, r - x), std::max(0, b - t));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(cmd.first) * sizeof(uint32_t)));
+        ++_draw_calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace eld::engine

@@ -1,0 +1,80 @@
+// The gallery in a real window under Xvfb: scripted input presses, drags and scrolls, and the
+// screenshots land in build/screenshots/ to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/app_loop.h"
+#include "engine/ui/script_runner.h"
+#include "engine/ui/ui_gallery_scene.h"
+#include "engine/ui/ui_system.h"
+#include "tests/test_dir.h"
+
+namespace eld::engine {
+namespace {
+
+const std::string SHOTS = std::string(ELD_BINARY_DIR) + "/../screenshots";
+
+bool have_display() { return std::getenv("DISPLAY") != nullptr; }
+
+// Runs the gallery for frames frames at the size, playing script (may be empty); returns the exit
+// state of the runner (true = no failure).
+struct GalleryRun {
+    bool started = false;
+    bool script_ok = true;
+    std::string error;
+};
+
+GalleryRun run_gallery(int w, int h, int frames, const std::string& script_path, const std::string& screenshot) {
+    GalleryRun out;
+    AppOptions opt;
+    opt.width = w;
+    opt.height = h;
+    opt.frames = frames;
+    opt.fixed_dt = true;
+    opt.screenshot = screenshot;
+    {
+        AppLoop loop(opt);
+        register_ui_gallery(loop.screens());
+        std::string problem;
+        if (!loop.start(&problem)) {
+            out.error = problem;
+            return out;
+        }
+        out.started = true;
+        ScriptRunner runner;
+        if (!script_path.empty()) {
+            if (!runner.load(script_path, out.error)) {
+                out.script_ok = false;
+                return out;
+            }
+            EXPECT_TRUE(runner.install(loop.engine(), ui_system(), SHOTS, frames == 0, problem)) << problem;
+        }
+        loop.screens().open(UiGalleryScene::NAME);
+        loop.run();
+        out.script_ok = !runner.failed();
+        out.error = runner.error();
+        ui_system().uninstall();
+    }
+    return out;
+}
+
+TEST(GalleryApp, ScreenshotsAtPhoneAndDesktopSizes) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    std::filesystem::create_directories(SHOTS);
+    const struct {
+        int w, h;
+    } sizes[] = {{1920, 1080}, {2400, 1080}, {1280, 720}, {2048, 1536}};
+    for (const auto& s : sizes) {
+        const std::string path = SHOTS + "/ui_gallery_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
+        std::filesystem::remove(path);
+        GalleryRun r = run_gallery(s.w, s.h, 6, "", path);
+        ASSERT_TRUE(r.started) << r.error;
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
+
+}  // namespace
+}  // namespace eld::engine
