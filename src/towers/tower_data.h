@@ -26,6 +26,9 @@ public:
     static constexpr int KIND_COUNT = 10;
     static constexpr std::array<const char*, KIND_COUNT> KIND_NAMES = {
         "Bogen", "Kanone", "Frost", "Feuer", "Blitz", "Gift", "Katapult", "Arkan", "Wind", "Licht"};
+    // Id of the base tower of each kind (file name, and the stem of its research ids).
+    static constexpr std::array<const char*, KIND_COUNT> KIND_IDS = {
+        "archer", "cannon", "frost", "fire", "lightning", "poison", "catapult", "arcane", "wind", "light"};
 
     // Special effects of fusion and master towers (and a few base ones). NONE when the id is empty.
     enum class Effect {

@@ -20,6 +20,30 @@ float distance_sq(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+TowerResearch TowerResearch::for_tower(const TowerData& data,
+                                       const std::function<float(const std::string&)>& factor) {
+    TowerResearch r;
+    if (!factor) return r;
+    std::vector<int> kinds;
+    if (data.tier == TowerData::BASE) kinds.push_back(data.kind);
+    for (int k : data.recipe)
+        if (data.tier != TowerData::BASE && k >= 0 && k < TowerData::KIND_COUNT) kinds.push_back(k);
+    if (!kinds.empty()) {
+        auto mean = [&](const char* stat) {
+            float sum = 0.0f;
+            for (int k : kinds) sum += factor(std::string(TowerData::KIND_IDS[static_cast<size_t>(k)]) + "_" + stat);
+            return sum / static_cast<float>(kinds.size());
+        };
+        r.damage = mean("damage");
+        r.range = mean("range");
+        r.rate = mean("rate");
+        r.hp = mean("hp");
+    }
+    r.sell_value = factor("sell_value");
+    r.repair_cost = factor("repair_cost");
+    return r;
+}
+
 TowerLogic::TowerLogic(std::shared_ptr<const TowerData> definition, Cell cell_, Vec2 position,
                        const TowerResearch& research)
     : data(definition ? std::move(definition) : std::make_shared<const TowerData>()), cell(cell_), pos(position) {
@@ -146,6 +170,32 @@ EnemyLogic* TowerLogic::pick_target(const TargetIndex& index) const {
         }
     });
     return best ? best->enemy : nullptr;
+}
+
+void TowerLogic::pick_extra_targets(const TargetIndex& index, const EnemyLogic* primary,
+                                    std::vector<EnemyLogic*>& out) const {
+    out.clear();
+    constexpr size_t MAX_EXTRA = 16;
+    size_t wanted = std::min(static_cast<size_t>(std::max(data->multi_target - 1, 0)), MAX_EXTRA);
+    if (wanted == 0) return;
+    float range = attack_range();
+    // The best `wanted` entries so far, farthest along first; ties by list order.
+    std::array<const TargetIndex::Entry*, MAX_EXTRA + 1> best{};
+    size_t n = 0;
+    auto ahead = [](const TargetIndex::Entry* a, const TargetIndex::Entry* b) {
+        if (a->enemy->distance != b->enemy->distance) return a->enemy->distance > b->enemy->distance;
+        return a->order < b->order;
+    };
+    index.for_each_within(pos, range, [&](const TargetIndex::Entry& en) {
+        if (en.enemy == primary || !_hittable(*en.enemy, en.pos, range)) return;
+        size_t at = n;
+        while (at > 0 && ahead(&en, best[at - 1])) --at;
+        if (at >= wanted) return;
+        for (size_t i = std::min(n, wanted - 1); i > at; --i) best[i] = best[i - 1];
+        best[at] = &en;
+        n = std::min(n + 1, wanted);
+    });
+    for (size_t i = 0; i < n; ++i) out.push_back(best[i]->enemy);
 }
 
 void TowerLogic::cycle_targeting() {

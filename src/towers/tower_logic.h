@@ -2,10 +2,13 @@
 // Index: TowerResearch (research factors fixed for a round) · TowerLogic: constants, fields, stats,
 // targeting (plain list or TargetIndex), per-frame update, power bar, economy, health.
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "src/towers/tower_data.h"
@@ -24,6 +27,10 @@ struct TowerResearch {
     // Global factors on the sale price and the repair price.
     float sell_value = 1.0f;
     float repair_cost = 1.0f;
+
+    // The factors for a definition from a lookup of research factors by id ("archer_damage",
+    // "sell_value" ...). A fusion or master tower averages the factors of its recipe kinds.
+    static TowerResearch for_tower(const TowerData& data, const std::function<float(const std::string&)>& factor);
 };
 
 // One built tower in a round: level and stats with every modifier, targeting, shot timing, the power
@@ -125,6 +132,9 @@ public:
 
     // --- targeting
     bool can_hit(const EnemyLogic& enemy) const;
+    // The extra targets of a multi-target tower: up to multi_target - 1 other monsters it can hit,
+    // farthest along their route first (ties: the earlier in the list). out is cleared first.
+    void pick_extra_targets(const TargetIndex& index, const EnemyLogic* primary, std::vector<EnemyLogic*>& out) const;
     // Scans the list in order; ties go to the earlier monster.
     EnemyLogic* pick_target(std::span<EnemyLogic* const> enemies) const;
     // The same choice through the frame's spatial index (what the round uses).

@@ -260,3 +260,34 @@ TEST(TowerHealth, ShieldStingAndDestruction) {
     EXPECT_FALSE(t.take_damage(10.0f));
     EXPECT_FALSE(t.start_repair());
 }
+
+TEST(TowerTargeting, ExtraTargetsAreTheFarthestAlongOthersInReach) {
+    TowerField field;
+    field.add_all({{9.0f}, {11.0f}, {10.5f}, {9.5f}, {20.0f}});
+    TowerLogic t(tower_def([](TowerData& d) { d.multi_target = 3; }), Cell(10, 2), Vec2(10, 2));
+    TargetIndex index;
+    index.rebuild(field.list);
+    std::vector<EnemyLogic*> extra;
+    t.pick_extra_targets(index, field.list[1], extra);
+    EXPECT_EQ(extra, (std::vector<EnemyLogic*>{field.list[2], field.list[3]}));
+}
+
+TEST(TowerResearchFactors, BaseReadsItsKindAndAFusionAveragesItsRecipe) {
+    auto factor = [](const std::string& id) {
+        if (id == "archer_damage") return 1.2f;
+        if (id == "cannon_damage") return 1.4f;
+        if (id == "sell_value") return 1.1f;
+        return 1.0f;
+    };
+    TowerData archer;
+    EXPECT_FLOAT_EQ(TowerResearch::for_tower(archer, factor).damage, 1.2f);
+    TowerData fusion;
+    fusion.tier = TowerData::FUSION;
+    fusion.recipe = {TowerData::ARCHER, TowerData::CANNON};
+    TowerResearch r = TowerResearch::for_tower(fusion, factor);
+    EXPECT_FLOAT_EQ(r.damage, 1.3f);
+    EXPECT_FLOAT_EQ(r.sell_value, 1.1f);
+    TowerLogic t(std::make_shared<TowerData>(fusion), Cell(0, 0), Vec2(0), r);
+    EXPECT_FLOAT_EQ(t.damage(), 13.0f);
+    EXPECT_FLOAT_EQ(t.sell_value(), 50.0f * 0.7f * 1.1f);
+}
