@@ -54,8 +54,11 @@ engine::CfgFile& cfg() {
             remove_stale_temporaries();
             // A damaged file is renamed aside by the load, so the next save starts a new file and the
             // old one stays for recovery.
-            if (s.cfg.load(Progress::file_path()) == engine::CfgFile::LoadResult::DAMAGED)
+            if (s.cfg.load(Progress::file_path()) == engine::CfgFile::LoadResult::DAMAGED) {
                 s.kept_aside = s.cfg.kept_aside_path();
+                // It could not be moved: rather lose this run's changes than write over it.
+                if (s.kept_aside.empty()) s.memory_only = true;
+            }
         }
     }
     return s.cfg;

@@ -30,6 +30,9 @@ struct Definitions {
 
 Definitions& defs() {
     static Definitions d;
+    // A content pack mounted at run time clears the record caches; the index goes with them.
+    static const bool hooked = (engine::detail::register_cache_clear([] { d = Definitions{}; }), true);
+    (void)hooked;
     if (!d.loaded) {
         d.loaded = true;
         d.list = engine::load_record<ResearchList>(Research::LIST_PATH);

@@ -257,6 +257,15 @@ TEST_F(ResearchTest, SpellBoostsByKindAndMilestone) {
     EXPECT_EQ(Research::boosted_spell(original), original);
 }
 
+TEST_F(ResearchTest, ANewContentPackBringsItsTreeWhenTheCachesAreCleared) {
+    ASSERT_NE(Research::entry("basic"), nullptr);
+    content_dir.write("data/research/research.json", R"({"entries": [{"id": "fresh"}]})");
+    EXPECT_NE(Research::entry("basic"), nullptr);  // loaded once per run
+    engine::clear_record_caches();
+    EXPECT_EQ(Research::entry("basic"), nullptr);
+    EXPECT_NE(Research::entry("fresh"), nullptr);
+}
+
 // The installed tree: every id the rounds read exists, and the content has no problems.
 TEST(ResearchContent, TheInstalledTreeHoldsTheIdsTheGameReads) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
