@@ -55,6 +55,14 @@ BENCHMARK(BM_SynthAllRecipes)->Unit(benchmark::kMicrosecond);
 double g_now = 0.0;
 double bench_clock() { return g_now; }
 
+// Keeps the benchmark away from the player's progress.cfg.
+class BenchVolumes final : public eld::VolumeStore {
+public:
+    double get(std::string_view, double fallback) override { return fallback; }
+    void set(std::string_view, double) override {}
+};
+BenchVolumes g_volumes;
+
 // Sfx on the null device with every voice busy; each play cuts the oldest voice. The clock moves
 // past the minimum gap each time, so every call is a real play, not a dropped one.
 void BM_SfxPlayOnBusyMixer(benchmark::State& state) {
@@ -63,6 +71,7 @@ void BM_SfxPlayOnBusyMixer(benchmark::State& state) {
     device->set_logging(false);
     eld::engine::AudioMixer mixer(std::move(device));
     eld::MixerAudioOut out(mixer);
+    eld::Sfx::set_volume_store(&g_volumes);
     eld::Sfx::connect(&out);
     eld::Sfx::set_clock(&bench_clock);
     const char* names[] = {"fx/explode", "fx/coin", "fx/death", "ui/click"};
@@ -92,6 +101,7 @@ void BM_SfxTowerShotOnBusyMixer(benchmark::State& state) {
     device->set_logging(false);
     eld::engine::AudioMixer mixer(std::move(device));
     eld::MixerAudioOut out(mixer);
+    eld::Sfx::set_volume_store(&g_volumes);
     eld::Sfx::connect(&out);
     eld::Sfx::set_clock(&bench_clock);
     eld::TowerSoundInfo tower;

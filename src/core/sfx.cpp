@@ -18,7 +18,9 @@
 #include "engine/core/random.h"
 #include "src/core/asset_paths.h"
 #include "src/core/music_synth.h"
+#include "src/core/settings_volume_store.h"
 #include "src/core/synth.h"
+#include "src/towers/tower_data.h"
 
 namespace eld {
 
@@ -33,19 +35,6 @@ struct TextHash {
 template <class V>
 using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 
-// Volumes kept for the run only, until the game hands Sfx the progress store.
-class MemoryVolumeStore final : public VolumeStore {
-public:
-    double get(std::string_view key, double fallback) override {
-        auto it = _values.find(key);
-        return it == _values.end() ? fallback : it->second;
-    }
-    void set(std::string_view key, double value) override { _values[std::string(key)] = value; }
-
-private:
-    TextMap<double> _values;
-};
-
 // What is known of one sound name: its file (looked up once, a miss too) and when it last
 // played at each pitch.
 struct NameEntry {
@@ -57,8 +46,8 @@ struct NameEntry {
 
 struct State {
     AudioOut* out = nullptr;
-    MemoryVolumeStore memory_store;
-    VolumeStore* store = &memory_store;
+    SettingsVolumeStore settings_store;
+    VolumeStore* store = &settings_store;
     double (*now)() = &engine::monotonic_seconds;
 
     bool players_made = false;
@@ -217,7 +206,7 @@ void Sfx::connect(AudioOut* out) {
 
 void Sfx::set_volume_store(VolumeStore* store) {
     State& s = state();
-    s.store = store ? store : &s.memory_store;
+    s.store = store ? store : &s.settings_store;
     apply_volumes(s);
 }
 
@@ -323,6 +312,22 @@ std::string_view Sfx::tower_fallback(const TowerSoundInfo& tower, std::string_vi
     if (gain_db) *gain_db = gain;
     return fallback;
 }
+
+TowerSoundInfo TowerSoundInfo::of(const TowerData& data) {
+    TowerSoundInfo t;
+    t.id = data.id;
+    t.kind = static_cast<int>(data.kind);
+    t.shot = static_cast<int>(data.shot);
+    t.tier = static_cast<int>(data.tier);
+    t.sound_shoot = data.sound_shoot;
+    t.sound_hit = data.sound_hit;
+    t.sound_build = data.sound_build;
+    t.sound_upgrade = data.sound_upgrade;
+    t.sound_special = data.sound_special;
+    return t;
+}
+
+void Sfx::tower(const TowerData& data, std::string_view what) { tower(TowerSoundInfo::of(data), what); }
 
 void Sfx::tower(const TowerSoundInfo& tower, std::string_view what) {
     State& s = state();

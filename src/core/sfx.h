@@ -7,6 +7,8 @@
 
 namespace eld {
 
+class TowerData;
+
 // What Sfx needs to know of a tower to give it its voice: the fields of its definition.
 struct TowerSoundInfo {
     std::string_view id;
@@ -18,6 +20,9 @@ struct TowerSoundInfo {
     int tier = 0;
     // The definition's own clips (content paths or sound names), empty where it has none.
     std::string_view sound_shoot, sound_hit, sound_build, sound_upgrade, sound_special;
+
+    // Views into the definition, which outlives the call.
+    static TowerSoundInfo of(const TowerData& data);
 };
 
 // Plays every sound and the music of the game. A real audio file under assets/audio/ wins and is
@@ -38,7 +43,8 @@ public:
 
     // Connects the mixer (nullptr: nothing plays) and forgets players and caches of the old one.
     static void connect(AudioOut* out);
-    // nullptr restores the built-in in-memory store.
+    // Where the volumes are kept; nullptr restores the default, the "settings" section of the
+    // progress store.
     static void set_volume_store(VolumeStore* store);
     // The clock of the minimum gap; nullptr restores the monotonic clock.
     static void set_clock(double (*now_seconds)());
@@ -52,6 +58,7 @@ public:
 
     static void play(std::string_view path, std::string_view fallback = {}, double pitch = 1.0, double gain_db = 0.0);
     // what: "shoot", "build", "upgrade", "special" or "hit".
+    static void tower(const TowerData& data, std::string_view what);
     static void tower(const TowerSoundInfo& tower, std::string_view what);
     static void ui(std::string_view name);
     static void fx(std::string_view name, double gain_db = 0.0);

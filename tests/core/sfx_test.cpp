@@ -13,6 +13,8 @@
 #include "engine/core/random.h"
 #include "src/core/presentation/mixer_audio_out.h"
 #include "src/core/synth.h"
+#include "src/progression/progress.h"
+#include "src/towers/tower_data.h"
 #include "tests/test_dir.h"
 
 namespace eld {
@@ -236,6 +238,20 @@ TEST_F(SfxTest, VolumesAreStoredClampedAndSetTheBuses) {
     EXPECT_EQ(last().gain, 0.0f);
 }
 
+TEST_F(SfxTest, VolumesLiveInTheSettingsOfTheProgressStoreByDefault) {
+    Progress::reset_for_tests();
+    Sfx::set_volume_store(nullptr);
+    EXPECT_DOUBLE_EQ(Sfx::volume("music"), 0.5);
+    Sfx::set_volume("music", 0.3);
+    EXPECT_DOUBLE_EQ(Progress::get_real("settings", "vol_music", -1.0), 0.3);
+    Progress::set_value("settings", "vol_sfx", 0.25);
+    EXPECT_DOUBLE_EQ(Sfx::volume("sfx"), 0.25);
+    Progress::set_value("settings", "vol_voice", "loud");
+    EXPECT_DOUBLE_EQ(Sfx::volume("voice"), 0.8);
+    Progress::set_value("settings", "vol_sfx", 3.5);
+    EXPECT_DOUBLE_EQ(Sfx::volume("sfx"), 1.0);
+}
+
 TEST_F(SfxTest, MusicStartsAtFrameEndLoopsAndIsNotRestarted) {
     open();
     Sfx::music("meadow");
@@ -326,6 +342,24 @@ TEST_F(SfxTest, TowerSoundsByShotKindPitchByKindAndOwnClips) {
     fake_now += 1.0;
     Sfx::tower(own, "shoot");
     EXPECT_NEAR(seconds_of(last()), Synth::build("cannon").seconds(), 0.001);
+}
+
+TEST_F(SfxTest, TowerDefinitionsGiveTheirKindShotTierAndClips) {
+    open();
+    TowerData data;
+    data.id = "frost_fire";
+    data.kind = TowerData::FIRE;
+    data.shot = TowerData::BEAM;
+    data.tier = TowerData::FUSION;
+    Sfx::tower(data, "shoot");
+    ASSERT_EQ(null->log().size(), 1u);
+    EXPECT_NEAR(seconds_of(last()), Synth::build("beam").seconds(), 0.001);
+    EXPECT_NEAR(last().pitch, (0.85 + 0.035 * 3) * 0.92, 0.041);
+    add_wav("assets/audio/clips/sizzle.wav", 0.25);
+    data.sound_hit = "assets/audio/clips/sizzle.wav";
+    Sfx::tower(data, "hit");
+    EXPECT_NEAR(seconds_of(last()), 0.25, 0.001);
+    EXPECT_FLOAT_EQ(last().pitch, 1.0f);
 }
 
 TEST_F(SfxTest, PlaysWhileTheGameIsPaused) {
