@@ -74,6 +74,12 @@ double Settings::vol_music() { return volume("vol_music", 0.5); }
 double Settings::vol_sfx() { return volume("vol_sfx", 0.8); }
 double Settings::vol_voice() { return volume("vol_voice", 0.8); }
 
+bool Settings::set_volume(std::string_view key, double v) {
+    if (key != "vol_music" && key != "vol_sfx" && key != "vol_voice") return false;
+    if (!std::isfinite(v)) return false;
+    return set_setting(key, std::clamp(v, 0.0, 1.0));
+}
+
 void Settings::vibrate(int milliseconds) {
     if (milliseconds <= 0 || !vibration()) return;
     if (SettingsTarget* t = installed_target()) t->vibrate(milliseconds);

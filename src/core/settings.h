@@ -34,6 +34,8 @@ public:
     static double vol_music();
     static double vol_sfx();
     static double vol_voice();
+    // key is "vol_music", "vol_sfx" or "vol_voice"; the volume is kept within 0 to 1.
+    static bool set_volume(std::string_view key, double volume);
 
     // A device vibration, only while vibration is on.
     static void vibrate(int milliseconds);

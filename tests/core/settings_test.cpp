@@ -85,6 +85,10 @@ TEST_F(SettingsTest, OutOfRangeStoredValuesStayUsable) {
     EXPECT_EQ(Settings::fps(), 30);
     EXPECT_EQ(Settings::vol_music(), 1.0);
     EXPECT_EQ(Settings::vol_sfx(), 0.8);
+    EXPECT_TRUE(Settings::set_volume("vol_voice", -2.0));
+    EXPECT_EQ(Progress::get_real("settings", "vol_voice"), 0.0);
+    EXPECT_FALSE(Settings::set_volume("quality", 0.5));
+    EXPECT_EQ(Settings::quality(), Settings::HIGH);
 }
 
 TEST_F(SettingsTest, VibrationOnlyWhileSwitchedOn) {
