@@ -14,8 +14,8 @@ namespace eld::engine {
 // and may read v_world_pos, v_normal, v_uv, v_color (per instance colour times albedo),
 // v_param (per-instance vec4) and u_time. In the vertex stage it may define
 //     void vertex(inout vec3 local_pos, inout vec3 local_normal)
-// (detected by name). Named parameters are `uniform vec4 p_<name>;` declared in the snippet and set
-// through Material::set_param("<name>", ...).
+// (detected by name). Named parameters are `uniform vec4 <name>;` declared in the snippet (always
+// vec4; a single number arrives in .x) and set through Material::set_param("<name>", ...).
 class CustomShader {
 public:
     // From a content file (for example "assets/shaders/grass.glsl"); a missing file gives a shader

@@ -87,6 +87,7 @@ private:
     };
     std::vector<Overlay> _overlays;
     int _next_overlay = 1;
+    bool _in_overlays = false;
 };
 
 }  // namespace eld::engine

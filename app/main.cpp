@@ -1,0 +1,75 @@
+// The boot entry: reads the build settings, opens the window, loads the game module, registers the
+// app's own test scenes and opens the first screen through the screen switcher.
+//
+// Exit codes: 0 after a normal run, 1 when the game cannot run (no window or GL ES 3 context), 2 for
+// a bad command line.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/build_info.h"
+#include "app/demo_scene.h"
+#include "app/module_loader.h"
+#include "engine/core/clock.h"
+#include "engine/platform/app_loop.h"
+#include "engine/platform/build_settings.h"
+#include "engine/platform/command_line.h"
+
+namespace {
+
+// The screen every normal start opens.
+const char* const BOOT_SCREEN = "scenes/main/boot";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double start_ms = eld::engine::monotonic_seconds() * 1000.0;
+    using namespace eld;
+
+    engine::BuildSettings::set("eldspire/version_code", app_build::VERSION_CODE);
+    engine::BuildSettings::set("eldspire/native_code", app_build::NATIVE_CODE);
+
+    engine::AppOptions options;
+    engine::CommandLine cli(&options);
+    switch (cli.parse(argc, argv)) {
+        case engine::CommandLine::Result::HELP: std::printf("%s", cli.usage("eldspire").c_str()); return 0;
+        case engine::CommandLine::Result::ERROR:
+            std::fprintf(stderr, "eldspire: %s\n%s", cli.error().c_str(), cli.usage("eldspire").c_str());
+            return 2;
+        case engine::CommandLine::Result::OK: break;
+    }
+
+    // Declared before the loop so the module stays loaded until the loop (and every scene factory
+    // from the module) is gone.
+    ModuleLoader module;
+    auto loop = std::make_unique<engine::AppLoop>(options);
+    loop->set_start_ms(start_ms);
+    loop->screens().register_scene("demo", [] { return std::make_unique<DemoScene>(); });
+
+    // The named scene must exist before anything is opened, so a typo ends at once.
+    std::string problem;
+    if (!loop->start(&problem)) {
+        std::fprintf(stderr, "eldspire: the game cannot run: %s\n", problem.c_str());
+        return 1;
+    }
+    if (module.load(executable_folder() + app_build::MODULE_FILE, loop->engine(), &problem) !=
+        ModuleLoader::Result::LOADED) {
+        std::fprintf(stderr, "eldspire: %s\n", problem.c_str());
+    }
+
+    std::string first = options.scene.empty() ? BOOT_SCREEN : options.scene;
+    if (!loop->screens().has_scene(first)) {
+        if (!options.scene.empty()) {
+            std::fprintf(stderr, "eldspire: no screen or test scene named '%s'; known:", first.c_str());
+            for (const std::string& n : loop->screens().scene_names()) std::fprintf(stderr, " %s", n.c_str());
+            std::fprintf(stderr, "\n");
+            return 2;
+        }
+        // The boot screen arrives with the game module; until then the demo keeps ./play useful.
+        first = "demo";
+    }
+    loop->screens().open(first);
+    int code = loop->run();
+    loop.reset();
+    return code;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eld::engine {
+
+// Build settings of the installed app, read by name ("eldspire/version_code",
+// "eldspire/native_code"). The boot entry fills them from the file CMake generates; 0 when absent.
+class BuildSettings {
+public:
+    static int get(std::string_view name);
+    static void set(const std::string& name, int value);
+    static void clear();
+
+private:
+    static std::map<std::string, int, std::less<>>& _values();
+};
+
+}  // namespace eld::engine

@@ -1,0 +1,12 @@
+// The game module's one entry point: the boot entry calls it with the engine of the running app.
+#include "engine/platform/engine.h"
+
+extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engine::Engine* engine,
+                                                                       int host_interface_version) {
+    // Built against another engine: touch nothing, say which interface this module expects.
+    if (host_interface_version != eld::engine::ENGINE_INTERFACE_VERSION || !engine) {
+        return eld::engine::ENGINE_INTERFACE_VERSION;
+    }
+    // The screens of the game register here as they are written.
+    return eld::engine::ENGINE_INTERFACE_VERSION;
+}
