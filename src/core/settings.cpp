@@ -41,17 +41,23 @@ void Settings::set_quality(int q) {
 
 double Settings::particle_mult() {
     switch (quality()) {
-        case LOW: return 0.3;
-        case MEDIUM: return 0.6;
-        default: return 1.0;
+        case LOW:
+            return 0.3;
+        case MEDIUM:
+            return 0.6;
+        default:
+            return 1.0;
     }
 }
 
 double Settings::render_scale() {
     switch (quality()) {
-        case LOW: return 0.7;
-        case MEDIUM: return 0.85;
-        default: return 1.0;
+        case LOW:
+            return 0.7;
+        case MEDIUM:
+            return 0.85;
+        default:
+            return 1.0;
     }
 }
 

@@ -38,7 +38,8 @@ void remove_stale_temporaries() {
     const std::string prefix = std::string(Progress::FILE_NAME) + ".tmp";
     for (const std::string& name : engine::UserFiles::list("")) {
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        bool digits = std::all_of(name.begin() + long(prefix.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool digits =
+            std::all_of(name.begin() + long(prefix.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (digits) engine::UserFiles::remove(name);
     }
 }
@@ -281,8 +282,8 @@ int Progress::extreme_gems(int map, int stage) {
 
 // ---- result of a round ----
 
-RoundResult Progress::record_result(int map, int stage, std::string_view diff, bool won, int star_count,
-                                    bool flawless, int waves_done, bool endless) {
+RoundResult Progress::record_result(int map, int stage, std::string_view diff, bool won, int star_count, bool flawless,
+                                    int waves_done, bool endless) {
     RoundResult res;
     Batch batch;
     waves_done = std::max(waves_done, 0);

@@ -92,8 +92,8 @@ public:
     static int extreme_gems(int map, int stage);
 
     // Books a finished round: stars, flawless marks, records, runes and gems.
-    static RoundResult record_result(int map, int stage, std::string_view diff, bool won, int star_count,
-                                     bool flawless, int waves_done, bool endless = false);
+    static RoundResult record_result(int map, int stage, std::string_view diff, bool won, int star_count, bool flawless,
+                                     int waves_done, bool endless = false);
 
 private:
     static void _migrate();

@@ -271,9 +271,7 @@ void Research::mark_seen() { Progress::set_value(ACTIVE, "unseen", CfgValue::Lis
 
 // ---- reset ----
 
-double Research::spent(std::string_view id) {
-    return std::max(finite_or(Progress::get_real(SPENT, id), 0.0), 0.0);
-}
+double Research::spent(std::string_view id) { return std::max(finite_or(Progress::get_real(SPENT, id), 0.0), 0.0); }
 
 std::string Research::reset_block_reason(std::string_view id) {
     if (level(id) <= 0) return ProgressionText::t("Noch nicht erforscht");
@@ -341,7 +339,9 @@ SpellBoost Research::spell_boost(std::string_view spell_id, int kind, double pow
         case LIGHTNING:
         case METEOR:
         case REPAIR_RAIN:
-        case WRATH: b.power = power * m; break;
+        case WRATH:
+            b.power = power * m;
+            break;
         case SHOCKWAVE:
             b.power = power * m;
             b.duration = duration * m;
@@ -349,12 +349,15 @@ SpellBoost Research::spell_boost(std::string_view spell_id, int kind, double pow
             break;
         case FROST_NOVA:
         case WAR_CRY:
-        case TIME_WARP: b.duration = duration * m; break;
+        case TIME_WARP:
+            b.duration = duration * m;
+            break;
         case STONE_GUARDIAN:
             b.power = power * m;
             b.duration = (lv >= 10 ? 15.0 : duration) * m;
             break;
-        default: break;
+        default:
+            break;
     }
     return b;
 }

@@ -14,7 +14,9 @@ namespace eld {
 
 // A definition record with an id (TowerData, SpellData, TrapData).
 template <class T>
-concept ResearchTarget = requires(const T& d) { d.id; };
+concept ResearchTarget = requires(const T& d) {
+    d.id;
+};
 
 // The permanent upgrade tree on the wall clock: two slots, levels that cost runes and real time,
 // undo within the minute, gem and video speed-ups, resets, and the bonuses the rounds read.
@@ -26,8 +28,8 @@ public:
     static constexpr double VIDEO_SECONDS = 1800.0;
     static constexpr double GEM_MINUTES = 10.0;
     static constexpr int SLOTS = 2;
-    static constexpr std::array<const char*, 10> TOWER_IDS = {"archer",  "cannon",   "frost",  "fire", "lightning",
-                                                              "poison",  "catapult", "arcane", "wind", "light"};
+    static constexpr std::array<const char*, 10> TOWER_IDS = {"archer", "cannon",   "frost",  "fire", "lightning",
+                                                              "poison", "catapult", "arcane", "wind", "light"};
     static constexpr const char* LIST_PATH = "data/research/research";
 
     // Definitions, loaded on first use.

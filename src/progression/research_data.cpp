@@ -55,11 +55,26 @@ void ResearchData::load(engine::RecordReader& r) {
     milestone_20 = r.text("milestone_20", milestone_20);
     // Values that would make levels free, endless or negative are content mistakes.
     if (id.empty()) r.problem("id", "missing research id");
-    if (max_level < 1) { r.problem("max_level", "must be at least 1"); max_level = 1; }
-    if (!(base_cost >= 0.0)) { r.problem("base_cost", "must not be negative"); base_cost = 3.0; }
-    if (!(cost_growth > 0.0)) { r.problem("cost_growth", "must be above 0"); cost_growth = 1.15; }
-    if (!(first_minutes > 0.0)) { r.problem("first_minutes", "must be above 0"); first_minutes = 5.0; }
-    if (!(last_minutes > 0.0)) { r.problem("last_minutes", "must be above 0"); last_minutes = first_minutes; }
+    if (max_level < 1) {
+        r.problem("max_level", "must be at least 1");
+        max_level = 1;
+    }
+    if (!(base_cost >= 0.0)) {
+        r.problem("base_cost", "must not be negative");
+        base_cost = 3.0;
+    }
+    if (!(cost_growth > 0.0)) {
+        r.problem("cost_growth", "must be above 0");
+        cost_growth = 1.15;
+    }
+    if (!(first_minutes > 0.0)) {
+        r.problem("first_minutes", "must be above 0");
+        first_minutes = 5.0;
+    }
+    if (!(last_minutes > 0.0)) {
+        r.problem("last_minutes", "must be above 0");
+        last_minutes = first_minutes;
+    }
 }
 
 }  // namespace eld

@@ -53,7 +53,10 @@ TEST_F(SettingsTest, AnEmptyStoreGivesTheDefaults) {
 }
 
 TEST_F(SettingsTest, QualityDecidesParticlesAndRenderScale) {
-    struct Row { int quality; double particles, scale; };
+    struct Row {
+        int quality;
+        double particles, scale;
+    };
     for (Row r : {Row{Settings::LOW, 0.3, 0.7}, Row{Settings::MEDIUM, 0.6, 0.85}, Row{Settings::HIGH, 1.0, 1.0}}) {
         Settings::set_quality(r.quality);
         EXPECT_EQ(Settings::particle_mult(), r.particles);

@@ -12,10 +12,14 @@ namespace eld {
 namespace {
 
 TEST(GameSession, LevelPaths) {
-    struct Row { int map, stage; const char* path; };
-    for (Row r : {Row{1, 1, "data/levels/m01_l1"}, Row{3, 2, "data/levels/m03_l2"}, Row{0, 9, "data/levels/map_01_sonnental"},
-                  Row{2, 5, "data/levels/map_02_wald"}, Row{5, 5, "data/levels/map_05_vulkan"}, Row{6, 5, "data/levels/m06_l5"},
-                  Row{7, 5, "data/levels/m07_l5"}, Row{10, 4, "data/levels/m10_l4"}, Row{99, -3, "data/levels/m10_l1"}})
+    struct Row {
+        int map, stage;
+        const char* path;
+    };
+    for (Row r :
+         {Row{1, 1, "data/levels/m01_l1"}, Row{3, 2, "data/levels/m03_l2"}, Row{0, 9, "data/levels/map_01_sonnental"},
+          Row{2, 5, "data/levels/map_02_wald"}, Row{5, 5, "data/levels/map_05_vulkan"}, Row{6, 5, "data/levels/m06_l5"},
+          Row{7, 5, "data/levels/m07_l5"}, Row{10, 4, "data/levels/m10_l4"}, Row{99, -3, "data/levels/m10_l1"}})
         EXPECT_EQ(GameSession::level_path(r.map, r.stage), r.path) << r.map << "/" << r.stage;
 }
 
@@ -34,7 +38,8 @@ TEST(GameSession, StartWithoutAStageStartsTheBossStage) {
 
 TEST(GameSession, DifficultyNamesAreTranslatedAndUnknownIdsShowAsThemselves) {
     EXPECT_EQ(GameSession::difficulty_name("extreme"), "Extrem");
-    ProgressionText::set_lookup([](std::string_view s) { return s == "Extrem" ? std::string("Extreme") : std::string(s); });
+    ProgressionText::set_lookup(
+        [](std::string_view s) { return s == "Extrem" ? std::string("Extreme") : std::string(s); });
     EXPECT_EQ(GameSession::difficulty_name("extreme"), "Extreme");
     EXPECT_EQ(GameSession::difficulty_name("nightmare"), "nightmare");
     ProgressionText::set_lookup(nullptr);

@@ -29,9 +29,14 @@ protected:
 
 TEST_F(ProgressTest, EveryValueTypeSurvivesAReloadFromDisk) {
     CfgValue::Record rec{{"id", "archer"}, {"start", 1.5}, {"ids", CfgValue::text_list({"a", "b"})}};
-    std::vector<std::pair<std::string, CfgValue>> values = {
-        {"i", int64_t(-42)}, {"r", 0.1}, {"b", true}, {"t", "Grüße \"x\"\n"},
-        {"l", CfgValue::List{1, "x", 2.5}}, {"rec", rec}, {"c", glm::ivec2(3, -4)}, {"p", CfgValue::point(1.5, 2)}};
+    std::vector<std::pair<std::string, CfgValue>> values = {{"i", int64_t(-42)},
+                                                            {"r", 0.1},
+                                                            {"b", true},
+                                                            {"t", "Grüße \"x\"\n"},
+                                                            {"l", CfgValue::List{1, "x", 2.5}},
+                                                            {"rec", rec},
+                                                            {"c", glm::ivec2(3, -4)},
+                                                            {"p", CfgValue::point(1.5, 2)}};
     for (const auto& [k, v] : values) ASSERT_TRUE(Progress::set_value("misc", k, v));
     Progress::reload();
     for (const auto& [k, v] : values) EXPECT_EQ(Progress::get_value("misc", k), v) << k;
@@ -40,8 +45,9 @@ TEST_F(ProgressTest, EveryValueTypeSurvivesAReloadFromDisk) {
 }
 
 TEST_F(ProgressTest, ValuesOfTheWrongTypeReadAsTheirDefaults) {
-    user.write("progress.cfg", "[stars]\n_levels=true\n1_1_easy=\"three\"\n[wallet]\nrunes=true\ngems=2.6\n"
-                               "[settings]\nvibration=1\n");
+    user.write("progress.cfg",
+               "[stars]\n_levels=true\n1_1_easy=\"three\"\n[wallet]\nrunes=true\ngems=2.6\n"
+               "[settings]\nvibration=1\n");
     EXPECT_EQ(Progress::stars(1, 1, "easy"), 0);
     EXPECT_EQ(Progress::runes(), 0);
     EXPECT_EQ(Progress::gems(), 3);  // numbers convert, rounded
@@ -226,7 +232,9 @@ TEST_F(ProgressTest, ExtremeGemsOnlyWhileTheExtremeStarsWereZero) {
     EXPECT_EQ(first.gems, 13);
     RoundResult second = win(4, 2, "extreme", 3);
     EXPECT_EQ(second.gems, 15);  // only the 3-star gems
-    struct Row { int map, stage, gems; };
+    struct Row {
+        int map, stage, gems;
+    };
     for (Row row : {Row{1, 1, 10}, Row{1, 5, 25}, Row{10, 4, 19}, Row{10, 5, 34}})
         EXPECT_EQ(Progress::extreme_gems(row.map, row.stage), row.gems);
 }

@@ -35,7 +35,11 @@ TEST_F(ResearchTest, CostsAndDurationsOfTheDefaultLine) {
 
 TEST_F(ResearchTest, BonusTexts) {
     ResearchData d;
-    struct Row { double per_level; int level; const char* text; };
+    struct Row {
+        double per_level;
+        int level;
+        const char* text;
+    };
     for (Row r : {Row{0.05, 3, "+15 %"}, Row{0.025, 3, "+7,5 %"}, Row{-0.02, 3, "-6 %"}, Row{0.05, 0, "+0 %"},
                   Row{-0.015, 1, "-1,5 %"}, Row{0.0, 4, "Stufe 4"}}) {
         d.per_level = r.per_level;
@@ -102,7 +106,10 @@ TEST_F(ResearchTest, FinishingWithGemsCostsOneGemPerStartedTenMinutes) {
     runes(100);
     ASSERT_TRUE(Research::start("basic"));  // 300 s
     ResearchRecord r = Research::active().at(0);
-    struct Row { double left; int gems; };
+    struct Row {
+        double left;
+        int gems;
+    };
     for (Row row : {Row{0, 1}, Row{-50, 1}, Row{1, 1}, Row{600, 1}, Row{601, 2}, Row{3600, 6}}) {
         r.end = Research::now() + row.left;
         EXPECT_EQ(Research::gem_cost(r), row.gems) << row.left << " s left";
@@ -272,12 +279,13 @@ TEST(ResearchContent, TheInstalledTreeHoldsTheIdsTheGameReads) {
     engine::clear_record_caches();
     engine::ContentProblems::clear();
     Research::reload_definitions();
-    std::vector<std::string> ids = {"rune_bonus", "start_gold", "gold_kill", "cooldown", "mana_regen", "citadel_hp",
-                                    "citadel_damage", "citadel_range", "citadel_charge", "citadel_start",
-                                    "fusion_cost", "sell_value", "repair_cost"};
+    std::vector<std::string> ids = {"rune_bonus",  "start_gold",     "gold_kill",     "cooldown",       "mana_regen",
+                                    "citadel_hp",  "citadel_damage", "citadel_range", "citadel_charge", "citadel_start",
+                                    "fusion_cost", "sell_value",     "repair_cost"};
     for (const char* t : Research::TOWER_IDS)
         for (const char* stat : {"damage", "range", "rate", "hp"}) ids.push_back(std::string(t) + "_" + stat);
-    for (const char* t : {"lightning", "poison", "catapult", "arcane", "wind", "light"}) ids.push_back(std::string("unlock_") + t);
+    for (const char* t : {"lightning", "poison", "catapult", "arcane", "wind", "light"})
+        ids.push_back(std::string("unlock_") + t);
     for (const auto& id : ids) EXPECT_NE(Research::entry(id), nullptr) << id;
     for (const auto& p : engine::ContentProblems::all()) ADD_FAILURE() << p.to_text();
     // Every requirement can be met: no research waits on one that comes later in a cycle.
