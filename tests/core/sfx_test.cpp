@@ -1,6 +1,7 @@
 #include "src/core/sfx.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <map>
@@ -78,6 +79,21 @@ protected:
         std::vector<double> b;
         Synth::add_tone(b, 0, seconds, 500, 500, 0.5);
         dir.write(path, SynthSound{Synth::to_pcm(b), false}.wav_bytes());
+    }
+    // An Ogg Vorbis file of a tone, encoded with libsndfile.
+    void add_ogg(const std::string& path, double seconds) {
+        std::vector<double> b;
+        Synth::add_tone(b, 0, seconds, 500, 500, 0.5);
+        const std::vector<int16_t> pcm = Synth::to_pcm(b);
+        dir.write(path, "");
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = Sfx::SAMPLE_RATE;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* f = sf_open(dir.file(path).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        sf_writef_short(f, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+        sf_close(f);
     }
     float sfx_gain(double gain_db) const {
         return mixer->bus_gain("SFX") * engine::AudioMixer::db_to_linear(static_cast<float>(gain_db));
@@ -280,11 +296,27 @@ TEST_F(SfxTest, MusicStartsAtFrameEndLoopsAndIsNotRestarted) {
 
 TEST_F(SfxTest, MusicFilesOggIsLoopedWavKeepsItsOwnSetting) {
     add_wav("assets/audio/music/forest.wav", 1.0);
+    add_ogg("assets/audio/music/snow.ogg", 1.5);
     open();
     Sfx::music("forest");
     Sfx::end_frame();
     EXPECT_NEAR(seconds_of(last()), 1.0, 0.001);
     EXPECT_FALSE(last().loop);
+    Sfx::music("snow");
+    Sfx::end_frame();
+    EXPECT_NEAR(seconds_of(last()), 1.5, 0.05);
+    EXPECT_TRUE(last().loop);
+}
+
+TEST_F(SfxTest, AFileWithTheWrongExtensionPlaysByItsContent) {
+    add_wav("assets/audio/fx/coin.mp3", 0.4);
+    add_ogg("assets/audio/fx/death.wav", 0.6);
+    open();
+    Sfx::fx("coin");
+    EXPECT_NEAR(seconds_of(last()), 0.4, 0.001);
+    Sfx::fx("death");
+    EXPECT_NEAR(seconds_of(last()), 0.6, 0.05);
+    EXPECT_TRUE(engine::ContentProblems::all().empty());
 }
 
 TEST_F(SfxTest, TowerSoundsByShotKindPitchByKindAndOwnClips) {
