@@ -18,6 +18,8 @@ AudioMixer::AudioMixer(std::unique_ptr<AudioDevice> device) : _device(std::move(
 std::unique_ptr<AudioMixer> AudioMixer::open() {
     const char* choice = std::getenv("ELD_AUDIO");
     if (choice && std::string_view(choice) == "null") return std::make_unique<AudioMixer>(nullptr);
+    // A machine without sound hardware is normal (CI, Xvfb): OpenAL need not complain about it.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     return std::make_unique<AudioMixer>(OpenAlDevice::open());
 }
 

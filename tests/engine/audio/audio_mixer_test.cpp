@@ -8,6 +8,7 @@
 #include "engine/audio/null_audio_device.h"
 #include "engine/audio/openal_device.h"
 #include "engine/core/clock.h"
+#include "tests/test_dir.h"
 
 namespace eld::engine {
 namespace {
@@ -120,22 +121,37 @@ TEST(AudioMixerOpen, FallsBackToTheNullDeviceSilently) {
     EXPECT_TRUE(AudioMixer(nullptr).is_null());
 }
 
-TEST(OpenAlDevice, PlaysWhenAnOutputDeviceExists) {
+// OpenAL Soft's wave-file writer stands in for a sound card, so the OpenAL path runs on machines
+// without one (CI) and nothing is heard.
+TEST(OpenAlDevice, BuffersVoicesAndLoopsThroughOpenAl) {
+    test::TempDir dir;
+    dir.write("alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + dir.file("out.wav") + "\n");
+    setenv("ALSOFT_CONF", dir.file("alsoft.conf").c_str(), 1);
     std::string problem;
     std::unique_ptr<OpenAlDevice> device = OpenAlDevice::open(&problem);
-    if (!device) GTEST_SKIP() << "no audio output here: " << problem;
+    unsetenv("ALSOFT_CONF");
+    if (!device) GTEST_SKIP() << "OpenAL opened no device: " << problem;
+    EXPECT_FALSE(device->is_null());
     PcmSound s = tone(2205, true);
     s.loop_start = 100;
     s.loop_end = 2000;
-    const int buffer = device->upload(s);
+    const int looped = device->upload(s);
+    const int plain = device->upload(tone(2205));
     const int voice = device->make_voice();
-    ASSERT_GE(buffer, 0);
+    ASSERT_GE(looped, 0);
+    ASSERT_GE(plain, 0);
     ASSERT_GE(voice, 0);
-    device->start(voice, buffer, 1.0f, 0.0f, true);
+    device->start(voice, looped, 1.5f, 0.5f, true);
     EXPECT_TRUE(device->is_playing(voice));
+    device->start(voice, plain, 1.0f, 2.0f, false);
+    EXPECT_TRUE(device->is_playing(voice));
+    device->set_gain(voice, 0.0f);
     device->stop(voice);
     EXPECT_FALSE(device->is_playing(voice));
     EXPECT_EQ(device->upload(PcmSound{}), -1);
+    device->start(voice, 99, 1.0f, 1.0f, false);
+    EXPECT_FALSE(device->is_playing(voice));
+    EXPECT_FALSE(device->is_playing(99));
 }
 
 }  // namespace
