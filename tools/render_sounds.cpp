@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     // The same noise on every run.
     eld::engine::Pcg32 rng(1);
     bool ok = true;
-    for (const std::string& id : eld::Synth::recipe_ids()) ok = write(dir / (id + ".wav"), eld::Synth::build(id, rng)) && ok;
+    for (const std::string& id : eld::Synth::recipe_ids())
+        ok = write(dir / (id + ".wav"), eld::Synth::build(id, rng)) && ok;
     for (const std::string& name : eld::MusicSynth::names())
         ok = write(dir / "music" / (name + ".wav"), eld::MusicSynth::build(name)) && ok;
     return ok ? 0 : 1;

@@ -52,8 +52,8 @@ int OpenAlDevice::upload(const PcmSound& sound) {
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return -1;
     const ALenum format = sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    alBufferData(buffer, format, sound.samples.data(),
-                 static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.rate);
+    alBufferData(buffer, format, sound.samples.data(), static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)),
+                 sound.rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         return -1;

@@ -20,7 +20,8 @@ bool AssetPaths::is_safe(std::string_view relative) {
     return true;
 }
 
-std::optional<std::string> AssetPaths::first_existing(std::string_view folder, std::initializer_list<std::string_view> names,
+std::optional<std::string> AssetPaths::first_existing(std::string_view folder,
+                                                      std::initializer_list<std::string_view> names,
                                                       std::initializer_list<std::string_view> extensions) {
     std::string path;
     for (std::string_view name : names) {

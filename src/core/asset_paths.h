@@ -53,7 +53,8 @@ public:
 
 private:
     // The first of folder + name + extension that exists, trying names then extensions.
-    static std::optional<std::string> first_existing(std::string_view folder, std::initializer_list<std::string_view> names,
+    static std::optional<std::string> first_existing(std::string_view folder,
+                                                     std::initializer_list<std::string_view> names,
                                                      std::initializer_list<std::string_view> extensions);
 };
 

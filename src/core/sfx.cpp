@@ -299,7 +299,8 @@ double Sfx::tower_pitch(const TowerSoundInfo& tower) {
 }
 
 std::string_view Sfx::tower_fallback(const TowerSoundInfo& tower, std::string_view what, double* gain_db) {
-    static constexpr std::array<std::string_view, 7> SHOT_SOUNDS{"arrow", "cannon", "orb", "lob", "zap", "beam", "gust"};
+    static constexpr std::array<std::string_view, 7> SHOT_SOUNDS{"arrow", "cannon", "orb", "lob",
+                                                                 "zap",   "beam",   "gust"};
     double gain = -9.0;
     std::string_view fallback = "hit";
     if (what == "shoot") {
@@ -376,7 +377,8 @@ void Sfx::music(std::string_view name) {
         auto it = s.music_cache.find(name);
         if (it == s.music_cache.end()) {
             const SynthSound piece = MusicSynth::build(name);
-            it = s.music_cache.emplace(std::string(name), s.out->make_sound(piece.samples, SynthSound::SAMPLE_RATE, true))
+            it = s.music_cache
+                     .emplace(std::string(name), s.out->make_sound(piece.samples, SynthSound::SAMPLE_RATE, true))
                      .first;
         }
         sound = it->second;

@@ -34,14 +34,16 @@ Table make_table() {
     t.emplace_back("hit", std::vector{noise(0, 0.05, 0.4)});
     t.emplace_back("explode", std::vector{noise(0, 0.45, 0.7), tone(0, 0.35, 90, 40, 0.8)});
     t.emplace_back("coin", std::vector{tone(0, 0.05, 1320, 1320, 0.35), tone(0.05, 0.1, 1760, 1760, 0.35)});
-    t.emplace_back("build", std::vector{tone(0, 0.16, 180, 120, 0.8), noise(0, 0.08, 0.4), tone(0.1, 0.12, 660, 660, 0.25)});
+    t.emplace_back("build",
+                   std::vector{tone(0, 0.16, 180, 120, 0.8), noise(0, 0.08, 0.4), tone(0.1, 0.12, 660, 660, 0.25)});
     {
         std::vector<Component> c;
         const double notes[4] = {523, 659, 784, 1047};
         for (int k = 0; k < 4; ++k) c.push_back(tone(0.07 * k, 0.12, notes[k], notes[k], 0.35));
         t.emplace_back("upgrade", std::move(c));
     }
-    t.emplace_back("special", std::vector{tone(0, 0.5, 300, 900, 0.4), tone(0, 0.5, 450, 1350, 0.25), noise(0, 0.4, 0.15, true)});
+    t.emplace_back("special",
+                   std::vector{tone(0, 0.5, 300, 900, 0.4), tone(0, 0.5, 450, 1350, 0.25), noise(0, 0.4, 0.15, true)});
     {
         std::vector<Component> c{tone(0, 0.9, 260, 1400, 0.4), tone(0.15, 0.9, 390, 2100, 0.25)};
         for (int k = 0; k <= 5; ++k) c.push_back(tone(0.5 + 0.07 * k, 0.15, 1568 + 200 * k, 1568 + 200 * k, 0.15));
@@ -57,7 +59,8 @@ Table make_table() {
     t.emplace_back("citadel_hit", std::vector{tone(0, 0.2, 110, 70, 0.7), noise(0, 0.1, 0.3)});
     t.emplace_back("click", std::vector{tone(0, 0.03, 1000, 900, 0.3)});
     t.emplace_back("trap", std::vector{noise(0, 0.06, 0.5), tone(0, 0.08, 400, 200, 0.4, Wave::SQUARE)});
-    t.emplace_back("wave", std::vector{tone(0, 0.5, 220, 220, 0.4, Wave::SAW), tone(0, 0.5, 330, 330, 0.25, Wave::SAW)});
+    t.emplace_back("wave",
+                   std::vector{tone(0, 0.5, 220, 220, 0.4, Wave::SAW), tone(0, 0.5, 330, 330, 0.25, Wave::SAW)});
     t.emplace_back("boss", std::vector{tone(0, 1.0, 98, 92, 0.6, Wave::SAW), tone(0, 1.0, 147, 139, 0.35, Wave::SAW)});
     {
         std::vector<Component> c;
@@ -99,7 +102,8 @@ double fall(double t) {
     constexpr int STEPS = 4096;
     static const std::vector<double> table = [] {
         std::vector<double> v(STEPS + 2);
-        for (int i = 0; i <= STEPS + 1; ++i) v[static_cast<size_t>(i)] = std::pow(std::max(1.0 - double(i) / STEPS, 0.0), 1.6);
+        for (int i = 0; i <= STEPS + 1; ++i)
+            v[static_cast<size_t>(i)] = std::pow(std::max(1.0 - double(i) / STEPS, 0.0), 1.6);
         return v;
     }();
     const double x = std::clamp(t, 0.0, 1.0) * STEPS;
@@ -168,10 +172,18 @@ void Synth::add_tone(std::vector<double>& buffer, double start, double length, d
         rr = nrr;
         double value = 0.0;
         switch (wave) {
-            case Wave::SINE: value = zi; break;
-            case Wave::SQUARE: value = zi > 0.0 ? 0.5 : -0.5; break;
-            case Wave::SAW: value = 0.6 * (2.0 * frac(phase / TWO_PI) - 1.0); break;
-            case Wave::TRIANGLE: value = std::abs(4.0 * frac(phase / TWO_PI) - 2.0) - 1.0; break;
+            case Wave::SINE:
+                value = zi;
+                break;
+            case Wave::SQUARE:
+                value = zi > 0.0 ? 0.5 : -0.5;
+                break;
+            case Wave::SAW:
+                value = 0.6 * (2.0 * frac(phase / TWO_PI) - 1.0);
+                break;
+            case Wave::TRIANGLE:
+                value = std::abs(4.0 * frac(phase / TWO_PI) - 2.0) - 1.0;
+                break;
         }
         // A fast rise over the first 2.5 % and a soft fall.
         const double envelope = std::min(40.0 * t, 1.0) * fall(t);

@@ -10,7 +10,9 @@ namespace {
 
 class AssetPathsTest : public ::testing::Test {
 protected:
-    AssetPathsTest() : _old_root(engine::content().installed_root()) { engine::content().set_installed_root(dir.path()); }
+    AssetPathsTest() : _old_root(engine::content().installed_root()) {
+        engine::content().set_installed_root(dir.path());
+    }
     ~AssetPathsTest() override { engine::content().set_installed_root(_old_root); }
     void add(const std::string& path) { dir.write(path, "x"); }
     test::TempDir dir;
@@ -81,7 +83,8 @@ TEST_F(AssetPathsTest, NamesLeavingTheContentAreRefused) {
     add("assets/audio/x.ogg");
     EXPECT_EQ(AssetPaths::sound("../../secret"), std::nullopt);
     EXPECT_EQ(AssetPaths::sound("x"), "assets/audio/x.ogg");
-    for (const char* bad : {"", "/etc/passwd", "a/../b", "a//b", "a\\b", "./a", "c:x"}) EXPECT_FALSE(AssetPaths::is_safe(bad)) << bad;
+    for (const char* bad : {"", "/etc/passwd", "a/../b", "a//b", "a\\b", "./a", "c:x"})
+        EXPECT_FALSE(AssetPaths::is_safe(bad)) << bad;
     EXPECT_TRUE(AssetPaths::is_safe("assets/audio/ui/coin.ogg"));
 }
 

@@ -164,11 +164,8 @@ TEST_F(SfxTest, FallbackRecipesPitchWobbleAndGains) {
         double seconds;
     };
     const Case cases[] = {
-        {"ui/coin", "coin", 0.15},
-        {"traps/bear_trap", "trap", 0.08},
-        {"spells/frost_nova", "spell", 0.45},
-        {"fx/wave", "wave", 0.5},
-        {"fx/whatever", "no_such_recipe", 0.05},
+        {"ui/coin", "coin", 0.15}, {"traps/bear_trap", "trap", 0.08},       {"spells/frost_nova", "spell", 0.45},
+        {"fx/wave", "wave", 0.5},  {"fx/whatever", "no_such_recipe", 0.05},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

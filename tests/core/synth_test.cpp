@@ -76,12 +76,13 @@ TEST(Synth, ToneShapeGlideAndStartOffset) {
     // Sample i: phase advanced i + 1 steps, envelope min(40 t, 1) (1 - t)^1.6.
     for (size_t i : {size_t(10), n / 2, n - 1}) {
         const double t = double(i) / double(n);
-        const double expect = std::sin(2 * std::numbers::pi * 440 * double(i + 1) / RATE) * std::min(40 * t, 1.0) *
-                              std::pow(1 - t, 1.6);
+        const double expect =
+            std::sin(2 * std::numbers::pi * 440 * double(i + 1) / RATE) * std::min(40 * t, 1.0) * std::pow(1 - t, 1.6);
         EXPECT_NEAR(buffer[first + i], expect, 1e-5);
     }
     // Square, saw and triangle stay inside their ranges.
-    for (auto [wave, limit] : {std::pair{Synth::Wave::SQUARE, 0.5}, {Synth::Wave::SAW, 0.6}, {Synth::Wave::TRIANGLE, 1.0}}) {
+    for (auto [wave, limit] :
+         {std::pair{Synth::Wave::SQUARE, 0.5}, {Synth::Wave::SAW, 0.6}, {Synth::Wave::TRIANGLE, 1.0}}) {
         std::vector<double> b;
         Synth::add_tone(b, 0, 0.05, 300, 300, 1.0, wave);
         double peak = 0;

@@ -30,12 +30,14 @@ std::vector<int16_t> sine(int frames, int channels, double hz, int rate) {
     std::vector<int16_t> s;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s.push_back(static_cast<int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate) * (c == 0 ? 1 : -1)));
+            s.push_back(
+                static_cast<int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate) * (c == 0 ? 1 : -1)));
     return s;
 }
 
 // A 16-bit PCM WAV, optionally with a sampler chunk holding one forward loop [loop_start, loop_end].
-std::string make_wav(const std::vector<int16_t>& samples, int channels, int rate, int loop_start = -1, int loop_end = -1) {
+std::string make_wav(const std::vector<int16_t>& samples, int channels, int rate, int loop_start = -1,
+                     int loop_end = -1) {
     std::string fmt, data, smpl;
     put16(fmt, 1);
     put16(fmt, static_cast<uint16_t>(channels));
@@ -46,7 +48,8 @@ std::string make_wav(const std::vector<int16_t>& samples, int channels, int rate
     for (int16_t s : samples) put16(data, static_cast<uint16_t>(s));
     if (loop_start >= 0) {
         for (uint32_t v : {0u, 0u, static_cast<uint32_t>(1e9 / rate), 60u, 0u, 0u, 0u, 1u, 0u}) put32(smpl, v);
-        for (uint32_t v : {0u, 0u, static_cast<uint32_t>(loop_start), static_cast<uint32_t>(loop_end), 0u, 0u}) put32(smpl, v);
+        for (uint32_t v : {0u, 0u, static_cast<uint32_t>(loop_start), static_cast<uint32_t>(loop_end), 0u, 0u})
+            put32(smpl, v);
     }
     std::string out = "RIFF";
     put32(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size() + (smpl.empty() ? 0 : 8 + smpl.size())));
