@@ -88,7 +88,10 @@ void Level::_load_content() {
         set = std::make_shared<WaveSet>();
     }
     // The runner may append endless waves: it plays a copy, never the shared record.
-    waves = std::make_unique<WaveRunner>(std::make_shared<WaveSet>(*set));
+    auto played = std::make_shared<WaveSet>(*set);
+    if (setup.max_waves > 0 && static_cast<int>(played->waves.size()) > setup.max_waves)
+        played->waves.resize(static_cast<size_t>(setup.max_waves));
+    waves = std::make_unique<WaveRunner>(played);
     if (endless) waves->endless_map = map_index;
 
     for (const std::string& path : setup.towers) {

@@ -40,6 +40,8 @@ struct LevelSetup {
                                     "data/towers/catapult", "data/towers/arcane",   "data/towers/wind",
                                     "data/towers/light"};
     bool endless = false;
+    // Plays only the first waves of the set (0 = all), for short simulations.
+    int max_waves = 0;
     // Every random draw of the round comes from generators seeded from this.
     uint64_t seed = 1;
     // An active game session overrides map, difficulty and the endless flag.

@@ -1,0 +1,113 @@
+#include "src/level/build_bot.h"
+
+#include <algorithm>
+
+#include "src/level/level.h"
+#include "src/towers/tower_data.h"
+#include "src/towers/tower_logic.h"
+
+namespace eld {
+
+BuildBot::BuildBot(Level& level) : _level(level) {
+    for (const auto& route : _level.routes) {
+        for (float d = 0.0f; d <= route->length(); d += SAMPLE_STEP) _samples.push_back(route->position_at(d));
+    }
+    const auto& grid = *_level.grid;
+    for (const auto& data : _level.towers_available) {
+        std::vector<float> cover(static_cast<size_t>(grid.width() * grid.height()), 0.0f);
+        float range = TowerData::at(data->attack_range, 1);
+        for (int row = 0; row < grid.height(); ++row)
+            for (int col = 0; col < grid.width(); ++col) {
+                Vec2 p = grid.cell_center(Cell{col, row});
+                cover[static_cast<size_t>(row * grid.width() + col)] = _coverage(p, range * grid.range_bonus(p));
+            }
+        _cell_cover.push_back(std::move(cover));
+    }
+}
+
+float BuildBot::value_dps(const TowerData& data, int level) {
+    float dps = TowerData::at(data.damage, level) * TowerData::at(data.fire_rate, level);
+    if (TowerData::at(data.splash_radius, level) > 0.0f) dps *= 2.0f;
+    if (!data.chain.empty()) dps *= 1.0f + 0.5f * TowerData::at(data.chain, level);
+    if (!data.slow.empty()) dps *= 1.0f + TowerData::at(data.slow, level);
+    return dps * static_cast<float>(std::max(data.multi_target, 1));
+}
+
+float BuildBot::_coverage(Vec2 p, float range) const {
+    const float r2 = range * range;
+    int n = 0;
+    for (Vec2 s : _samples) {
+        Vec2 d = s - p;
+        if (d.x * d.x + d.y * d.y <= r2) ++n;
+    }
+    return static_cast<float>(n) * SAMPLE_STEP;
+}
+
+void BuildBot::think(float delta) {
+    if (_level.is_over()) return;
+    _timer -= delta;
+    if (_timer > 0.0f) return;
+    _timer = THINK_INTERVAL;
+    // Spend everything there is: build while possible, else upgrade.
+    for (int guard = 0; guard < 16; ++guard) {
+        if (!_try_build() && !_try_upgrade()) break;
+    }
+    if (_level.waves->state == WaveRunner::BUILD) _level.start_next_wave();
+}
+
+bool BuildBot::_try_build() {
+    const auto& grid = *_level.grid;
+    const std::shared_ptr<const TowerData>* best_tower = nullptr;
+    Cell best_cell{0, 0};
+    float best_value = 0.0f;
+    for (size_t i = 0; i < _level.towers_available.size(); ++i) {
+        const auto& data = _level.towers_available[i];
+        if (!_level.economy.can_afford(data->build_cost())) continue;
+        float best_cover = 0.0f;
+        Cell cell{0, 0};
+        for (int row = 0; row < grid.height(); ++row) {
+            for (int col = 0; col < grid.width(); ++col) {
+                Cell c{col, row};
+                if (!grid.is_buildable(c)) continue;
+                float cover = _cell_cover[i][static_cast<size_t>(row * grid.width() + col)];
+                if (cover > best_cover) {
+                    best_cover = cover;
+                    cell = c;
+                }
+            }
+        }
+        if (best_cover < MIN_COVERAGE) continue;
+        float value = value_dps(*data, 1) * best_cover / static_cast<float>(std::max(data->build_cost(), 1));
+        if (value > best_value) {
+            best_value = value;
+            best_tower = &data;
+            best_cell = cell;
+        }
+    }
+    if (!best_tower) return false;
+    if (!_level.build_tower(*best_tower, best_cell)) return false;
+    ++_built;
+    return true;
+}
+
+bool BuildBot::_try_upgrade() {
+    TowerLogic* best = nullptr;
+    float best_value = 0.0f;
+    for (const auto& t : _level.towers) {
+        if (t->is_max_level()) continue;
+        int cost = t->upgrade_cost();
+        if (cost <= 0 || !_level.economy.can_afford(cost)) continue;
+        float gain = value_dps(*t->data, t->level + 1) - value_dps(*t->data, t->level);
+        float cover = _coverage(t->pos, TowerData::at(t->data->attack_range, t->level + 1));
+        float value = gain * cover / static_cast<float>(cost);
+        if (!best || value > best_value) {
+            best = t.get();
+            best_value = value;
+        }
+    }
+    if (!best || !_level.upgrade_tower(*best)) return false;
+    ++_upgraded;
+    return true;
+}
+
+}  // namespace eld
