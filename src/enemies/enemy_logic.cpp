@@ -20,9 +20,9 @@ const std::shared_ptr<const PathLine>& empty_route() {
     return route;
 }
 
-inline void run_down(float& timer, float delta) {
-    if (timer > 0.0f) timer = std::max(0.0f, timer - delta);
-}
+// Branch-free: a timer at 0 stays at 0.
+inline void run_down(float& timer, float delta) { timer = std::max(0.0f, timer - delta); }
+
 
 }  // namespace
 
@@ -38,8 +38,16 @@ EnemyLogic::EnemyLogic(std::shared_ptr<const EnemyData> definition, std::shared_
     can_fly = data->flying;
     ability_timer = data->ability_period;
     tower_cd = 1.0f + static_cast<float>(engine::global_random().uniform_real(0.0, 1.5));
-    if (data->ability == "shield") shield_max = shield = data->ability_power;
-    if (data->ability == "stealth") stealthed = true;
+    const std::string& a = data->ability;
+    _ability = a.empty()           ? NO_ABILITY
+               : a == "sprint"     ? SPRINT
+               : a == "shield"     ? SHIELD
+               : a == "lich"       ? LICH
+               : a == "revive"     ? REVIVE
+               : a == "reassemble" ? REASSEMBLE
+                                   : OTHER_ABILITY;
+    if (_ability == SHIELD) shield_max = shield = data->ability_power;
+    if (a == "stealth") stealthed = true;
 }
 
 float EnemyLogic::armor() const { return std::clamp(data->armor + armor_bonus - armor_shred, 0.0f, 0.9f); }
@@ -68,14 +76,16 @@ float EnemyLogic::type_mult(int type) const {
     }
 }
 
+void EnemyLogic::_locate() const {
+    if (_at_path == path.get() && _at_distance == distance) return;
+    _cursor.locate(*path, distance, _at_point, _at_dir);
+    _at_path = path.get();
+    _at_distance = distance;
+}
+
 Vec2 EnemyLogic::position() const {
-    if (distance != _pos_distance || lateral != _pos_lateral) {
-        Vec2 d = path->direction_at(distance);
-        _pos = path->position_at(distance) + Vec2(d.y, -d.x) * lateral;
-        _pos_distance = distance;
-        _pos_lateral = lateral;
-    }
-    return _pos;
+    _locate();
+    return _at_point + Vec2(_at_dir.y, -_at_dir.x) * lateral;
 }
 
 Vec2 EnemyLogic::direction() const {
@@ -84,7 +94,8 @@ Vec2 EnemyLogic::direction() const {
         float len = glm::length(to);
         if (len > 0.0f) return to / len;
     }
-    return path->direction_at(distance);
+    _locate();
+    return _at_dir;
 }
 
 float EnemyLogic::remaining() const { return path->length() - distance; }
@@ -182,14 +193,14 @@ float EnemyLogic::update(float delta) {
 
 bool EnemyLogic::take_damage(float amount) {
     if (state == DEAD) return false;
-    if (data->ability == "lich" && minions > 0) amount *= 0.3f;
+    if (_ability == LICH && minions > 0) amount *= 0.3f;
     if (shield > 0.0f) {
         float absorbed = std::min(shield, std::max(0.0f, amount));
         shield -= absorbed;
         amount -= absorbed;
         _shield_pause = 5.0f;
     }
-    if (amount > 0.0f && !_sprint_used && data->ability == "sprint") {
+    if (amount > 0.0f && !_sprint_used && _ability == SPRINT) {
         _sprint_used = true;
         haste_timer = 2.0f;
     }
@@ -289,7 +300,7 @@ void EnemyLogic::tick_dots(float delta, std::vector<DotTick>& out) {
     size_t kept = 0;
     for (size_t i = 0; i < dots.size(); ++i) {
         DotEntry& e = dots[i];
-        out.push_back(DotTick{e.dps * std::min(delta, e.time), e.type, e.kind});
+        out.push_back(DotTick{e.dps * std::min(delta, e.time), e.type});
         e.time -= delta;
         if (e.time > 0.0f) {
             if (kept != i) dots[kept] = std::move(e);
@@ -318,8 +329,8 @@ float EnemyLogic::tick_sticky(float delta) {
 bool EnemyLogic::try_revive(float roll) {
     if (revived) return false;
     float chance = 0.0f;
-    if (data->ability == "revive") chance = data->ability_power;
-    if (data->ability == "reassemble") chance = 1.0f;
+    if (_ability == REVIVE) chance = data->ability_power;
+    if (_ability == REASSEMBLE) chance = 1.0f;
     if (roll >= chance) return false;
     revived = true;
     hp = max_hp * 0.5f;

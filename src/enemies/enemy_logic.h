@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "src/core/path_line.h"
 #include "src/enemies/enemy_data.h"
+#include "src/enemies/route_cursor.h"
 
 namespace eld {
 
@@ -31,7 +32,6 @@ struct DotEntry {
 struct DotTick {
     float amount = 0.0f;
     int type = 0;
-    std::string kind;
 };
 
 // One monster in a running round: walks its route by arc length, stops before the citadel wall and
@@ -209,10 +209,18 @@ private:
     // Time before the shield recharges again after absorbing.
     float _shield_pause = 0.0f;
     bool _sprint_used = false;
-    // position() is asked many times per frame: remembered for the distance and lateral it was made for.
-    mutable float _pos_distance = -1.0f;
-    mutable float _pos_lateral = 0.0f;
-    mutable Vec2 _pos{0.0f};
+    // Ability id read once, so the hot paths compare integers.
+    enum Ability { NO_ABILITY, SPRINT, SHIELD, LICH, REVIVE, REASSEMBLE, OTHER_ABILITY };
+    Ability _ability = NO_ABILITY;
+    // The route point and heading at distance, asked many times per frame: kept for the
+    // distance and route they were found for.
+    mutable RouteCursor _cursor;
+    mutable const PathLine* _at_path = nullptr;
+    mutable float _at_distance = 0.0f;
+    mutable Vec2 _at_point{0.0f};
+    mutable Vec2 _at_dir{1.0f, 0.0f};
+
+    void _locate() const;
 };
 
 }  // namespace eld

@@ -362,7 +362,6 @@ TEST(EnemyLogicTest, TickDotsEmitsRawAmountsAndDropsExpired) {
     e.apply_dot("poison", 2.0f, 3.0f, Damage::PHYSICAL);
     std::vector<DotTick> ticks = e.tick_dots(0.5f);
     ASSERT_EQ(ticks.size(), 2u);
-    EXPECT_EQ(ticks[0].kind, "burn");
     EXPECT_NEAR(ticks[0].amount, 0.8f, 1e-6f);
     EXPECT_EQ(ticks[0].type, Damage::MAGIC);
     EXPECT_FLOAT_EQ(ticks[1].amount, 1.0f);
