@@ -66,8 +66,12 @@ private:
     std::vector<Entry> _scratch;
     std::vector<int> _bucket_of;
 
-    int _col(float x) const { return std::clamp(static_cast<int>(std::floor((x - _origin.x) / _bucket)), 0, _cols - 1); }
-    int _row(float y) const { return std::clamp(static_cast<int>(std::floor((y - _origin.y) / _bucket)), 0, _rows - 1); }
+    int _col(float x) const {
+        return std::clamp(static_cast<int>(std::floor((x - _origin.x) / _bucket)), 0, _cols - 1);
+    }
+    int _row(float y) const {
+        return std::clamp(static_cast<int>(std::floor((y - _origin.y) / _bucket)), 0, _rows - 1);
+    }
 };
 
 }  // namespace eld

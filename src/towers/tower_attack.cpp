@@ -89,8 +89,8 @@ void TowerAttack::around(Vec2 centre, float radius, bool flyers, std::span<Enemy
     }
 }
 
-void TowerAttack::piercing_line(const TowerLogic& tower, const EnemyLogic& target,
-                                std::span<EnemyLogic* const> enemies, std::vector<EnemyLogic*>& out) {
+void TowerAttack::piercing_line(const TowerLogic& tower, const EnemyLogic& target, std::span<EnemyLogic* const> enemies,
+                                std::vector<EnemyLogic*>& out) {
     Vec2 dir = target.position() - tower.pos;
     float len = glm::length(dir);
     if (len <= 1e-6f) {
@@ -113,8 +113,10 @@ float TowerAttack::versus(const TowerLogic& tower, const EnemyLogic& monster) {
     const TowerData& d = *tower.data;
     float f = monster.data->undead ? d.undead_mult : 1.0f;
     if (monster.data->immune_fire) {
-        if (d.tier == TowerData::BASE && d.kind == TowerData::FIRE) f = 0.0f;
-        else if (d.tier != TowerData::BASE && d.has_kind(TowerData::FIRE)) f *= 0.5f;
+        if (d.tier == TowerData::BASE && d.kind == TowerData::FIRE)
+            f = 0.0f;
+        else if (d.tier != TowerData::BASE && d.has_kind(TowerData::FIRE))
+            f *= 0.5f;
     }
     return f;
 }
@@ -277,7 +279,8 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
                 record.area.push_back({at, 1.0f, rest});
             }
             break;
-        default: break;
+        default:
+            break;
     }
 
     record.hits.push_back({&monster, amount, d.damage_type});
@@ -295,7 +298,9 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
     }
 
     switch (d.effect_id) {
-        case Effect::STICKY: monster.add_sticky(damage * p, 1.5f); break;
+        case Effect::STICKY:
+            monster.add_sticky(damage * p, 1.5f);
+            break;
         case Effect::PIERCE_FROST:
             if (++monster.frost_stacks >= 5) {
                 monster.frost_stacks = 0;
@@ -320,7 +325,9 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
                 record.area.push_back({at, 1.2f, damage * p});
             }
             break;
-        case Effect::QUAKE_STUN: _scaled_stun(monster, p); break;
+        case Effect::QUAKE_STUN:
+            _scaled_stun(monster, p);
+            break;
         case Effect::WEAKSPOT:
             monster.mark_timer = 4.0f;
             raise(monster.mark_bonus, p);
@@ -338,8 +345,12 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
                 monster.apply_stun(1.0f);
             }
             break;
-        case Effect::ACID: monster.armor_bonus = std::max(monster.armor_bonus - p, -1.0f); break;
-        case Effect::BLIND: raise(monster.blind_timer, p); break;
+        case Effect::ACID:
+            monster.armor_bonus = std::max(monster.armor_bonus - p, -1.0f);
+            break;
+        case Effect::BLIND:
+            raise(monster.blind_timer, p);
+            break;
         case Effect::TORPOR: {
             int n = monster.count_hit("torpor");
             monster.apply_slow(std::min(0.12f * static_cast<float>(n), 0.7f), 1.5f);
@@ -363,7 +374,9 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
             raise(monster.contagion_timer, 3.0f);
             monster.apply_dot("poison", dot * p, d.dot_time, Damage::MAGIC);
             break;
-        case Effect::PURGE: monster.purge(p); break;
+        case Effect::PURGE:
+            monster.purge(p);
+            break;
         case Effect::MANAFLOW:
             monster.mana_timer = 2.0f;
             raise(monster.mana_gift, p);
@@ -378,7 +391,9 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
             raise(monster.curse_timer, 5.0f);
             raise(monster.curse_gold, p);
             break;
-        case Effect::LIFEDRAIN: record.heal.push_back({tower.pos, AURA_RANGE * 1.3f, dot * d.dot_time * p}); break;
+        case Effect::LIFEDRAIN:
+            record.heal.push_back({tower.pos, AURA_RANGE * 1.3f, dot * d.dot_time * p});
+            break;
         case Effect::LEVITATE:
             if (tower.effect_cooldown <= 0.0f && !monster.data->flying) {
                 tower.effect_cooldown = 2.5f;
@@ -390,12 +405,19 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
             break;
         case Effect::PRISM3:
             switch (tower.shot_count % 3) {
-                case 0: monster.apply_dot("burn", tower.damage() * 0.3f * p, 3.0f, Damage::MAGIC); break;
-                case 1: monster.apply_slow(0.4f, 1.5f); break;
-                default: raise(monster.blind_timer, 2.0f * p); break;
+                case 0:
+                    monster.apply_dot("burn", tower.damage() * 0.3f * p, 3.0f, Damage::MAGIC);
+                    break;
+                case 1:
+                    monster.apply_slow(0.4f, 1.5f);
+                    break;
+                default:
+                    raise(monster.blind_timer, 2.0f * p);
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -414,7 +436,9 @@ void TowerAttack::impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, flo
                 if (target->data->flying) target->ground(p + 0.5f);
             }
             break;
-        case Effect::ACID: record.zones.push_back(zone(centre, 0.9f, 3.0f, tower.stat(d.dot_dps), Z::POISON)); break;
+        case Effect::ACID:
+            record.zones.push_back(zone(centre, 0.9f, 3.0f, tower.stat(d.dot_dps), Z::POISON));
+            break;
         case Effect::FORTRESS:
             if (ready) {
                 tower.effect_cooldown = 5.0f / std::max(tower.fire_rate(), 0.1f);
@@ -430,7 +454,8 @@ void TowerAttack::impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, flo
             if (target && target->path) {
                 float f_damage = damage * 0.7f;
                 for (int k = 1; k <= static_cast<int>(p); ++k) {
-                    Vec2 spot = target->path->position_at(std::max(target->distance - 1.3f * static_cast<float>(k), 0.0f));
+                    Vec2 spot =
+                        target->path->position_at(std::max(target->distance - 1.3f * static_cast<float>(k), 0.0f));
                     record.blasts.push_back({spot, 0.9f});
                     for (EnemyLogic* e : enemies) {
                         if (!e || !e->is_alive() || !e->is_targetable() || e->is_flying()) continue;
@@ -446,7 +471,9 @@ void TowerAttack::impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, flo
                 record.zones.push_back(zone(centre, 0.7f, p, 0.0f, Z::BLOCK));
             }
             break;
-        case Effect::CRATER: record.zones.push_back(zone(centre, 1.1f, 3.0f, p, Z::FIRE)); break;
+        case Effect::CRATER:
+            record.zones.push_back(zone(centre, 1.1f, 3.0f, p, Z::FIRE));
+            break;
         case Effect::SWAMP:
             if (ready && target) {
                 tower.effect_cooldown = p + 1.0f;
@@ -475,9 +502,15 @@ void TowerAttack::impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, flo
                 record.zones.push_back(zone(target->path->position_at(s), 0.6f, 15.0f, p, Z::RUNE));
             }
             break;
-        case Effect::STARFIELD: record.starfield = Starfield{centre, p}; break;
-        case Effect::LAVA: record.zones.push_back(zone(centre, 0.9f, 4.0f, p, Z::FIRE)); break;
-        case Effect::SHATTER: record.zones.push_back(zone(centre, 0.9f, 2.0f, 0.0f, Z::ICE)); break;
+        case Effect::STARFIELD:
+            record.starfield = Starfield{centre, p};
+            break;
+        case Effect::LAVA:
+            record.zones.push_back(zone(centre, 0.9f, 4.0f, p, Z::FIRE));
+            break;
+        case Effect::SHATTER:
+            record.zones.push_back(zone(centre, 0.9f, 2.0f, 0.0f, Z::ICE));
+            break;
         case Effect::QUAKE_STUN: {
             int n = 0;
             for (EnemyLogic* e : enemies) {
@@ -497,7 +530,8 @@ void TowerAttack::impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, flo
                 record.zones.push_back(zone(centre, 0.6f, 60.0f, p, Z::MINE));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,22 +13,61 @@ namespace {
 using E = TowerData::Effect;
 
 constexpr std::pair<std::string_view, E> EFFECT_IDS[] = {
-    {"hunter", E::HUNTER}, {"ban_bolt", E::BAN_BOLT}, {"storm_cloud", E::STORM_CLOUD},
-    {"fire_shield", E::FIRE_SHIELD}, {"long_shot", E::LONG_SHOT}, {"snakebite", E::SNAKEBITE},
-    {"elf", E::ELF}, {"shatter", E::SHATTER}, {"banish", E::BANISH}, {"cathedral", E::CATHEDRAL},
-    {"overload", E::OVERLOAD}, {"sticky", E::STICKY}, {"pierce_frost", E::PIERCE_FROST},
-    {"flame_trail", E::FLAME_TRAIL}, {"lava", E::LAVA}, {"charge", E::CHARGE}, {"quake_stun", E::QUAKE_STUN},
-    {"weakspot", E::WEAKSPOT}, {"inferno", E::INFERNO}, {"tailwind", E::TAILWIND}, {"acid", E::ACID},
-    {"blind", E::BLIND}, {"torpor", E::TORPOR}, {"prism_freeze", E::PRISM_FREEZE}, {"whiteout", E::WHITEOUT},
-    {"contagion", E::CONTAGION}, {"purge", E::PURGE}, {"manaflow", E::MANAFLOW},
-    {"plague_servant", E::PLAGUE_SERVANT}, {"curse", E::CURSE}, {"lifedrain", E::LIFEDRAIN},
-    {"levitate", E::LEVITATE}, {"prism3", E::PRISM3}, {"pin", E::PIN}, {"fortress", E::FORTRESS},
-    {"bounce", E::BOUNCE}, {"ice_block", E::ICE_BLOCK}, {"crater", E::CRATER}, {"swamp", E::SWAMP},
-    {"rod", E::ROD}, {"wandering_cloud", E::WANDERING_CLOUD}, {"recall_rune", E::RECALL_RUNE},
-    {"starfield", E::STARFIELD}, {"mines", E::MINES}, {"suction", E::SUCTION},
-    {"crystal_chain", E::CRYSTAL_CHAIN}, {"steam", E::STEAM}, {"frost_blessing", E::FROST_BLESSING},
-    {"glacier", E::GLACIER}, {"world_storm", E::WORLD_STORM}, {"frog", E::FROG}, {"judgment", E::JUDGMENT},
-    {"shield_wind", E::SHIELD_WIND}, {"phoenix", E::PHOENIX}, {"avalanche", E::AVALANCHE},
+    {"hunter", E::HUNTER},
+    {"ban_bolt", E::BAN_BOLT},
+    {"storm_cloud", E::STORM_CLOUD},
+    {"fire_shield", E::FIRE_SHIELD},
+    {"long_shot", E::LONG_SHOT},
+    {"snakebite", E::SNAKEBITE},
+    {"elf", E::ELF},
+    {"shatter", E::SHATTER},
+    {"banish", E::BANISH},
+    {"cathedral", E::CATHEDRAL},
+    {"overload", E::OVERLOAD},
+    {"sticky", E::STICKY},
+    {"pierce_frost", E::PIERCE_FROST},
+    {"flame_trail", E::FLAME_TRAIL},
+    {"lava", E::LAVA},
+    {"charge", E::CHARGE},
+    {"quake_stun", E::QUAKE_STUN},
+    {"weakspot", E::WEAKSPOT},
+    {"inferno", E::INFERNO},
+    {"tailwind", E::TAILWIND},
+    {"acid", E::ACID},
+    {"blind", E::BLIND},
+    {"torpor", E::TORPOR},
+    {"prism_freeze", E::PRISM_FREEZE},
+    {"whiteout", E::WHITEOUT},
+    {"contagion", E::CONTAGION},
+    {"purge", E::PURGE},
+    {"manaflow", E::MANAFLOW},
+    {"plague_servant", E::PLAGUE_SERVANT},
+    {"curse", E::CURSE},
+    {"lifedrain", E::LIFEDRAIN},
+    {"levitate", E::LEVITATE},
+    {"prism3", E::PRISM3},
+    {"pin", E::PIN},
+    {"fortress", E::FORTRESS},
+    {"bounce", E::BOUNCE},
+    {"ice_block", E::ICE_BLOCK},
+    {"crater", E::CRATER},
+    {"swamp", E::SWAMP},
+    {"rod", E::ROD},
+    {"wandering_cloud", E::WANDERING_CLOUD},
+    {"recall_rune", E::RECALL_RUNE},
+    {"starfield", E::STARFIELD},
+    {"mines", E::MINES},
+    {"suction", E::SUCTION},
+    {"crystal_chain", E::CRYSTAL_CHAIN},
+    {"steam", E::STEAM},
+    {"frost_blessing", E::FROST_BLESSING},
+    {"glacier", E::GLACIER},
+    {"world_storm", E::WORLD_STORM},
+    {"frog", E::FROG},
+    {"judgment", E::JUDGMENT},
+    {"shield_wind", E::SHIELD_WIND},
+    {"phoenix", E::PHOENIX},
+    {"avalanche", E::AVALANCHE},
 };
 
 // Reads an enumeration stored as an integer; a value outside 0..count-1 is reported and gives the default.
@@ -156,8 +195,8 @@ void TowerData::load(engine::RecordReader& r) {
     }
     default_targeting = r.integer("default_targeting", default_targeting);
     if (default_targeting < 0 || default_targeting > 4) {
-        r.problem("default_targeting", "unknown targeting mode " + std::to_string(default_targeting) +
-                                           " (taken as 0, first)");
+        r.problem("default_targeting",
+                  "unknown targeting mode " + std::to_string(default_targeting) + " (taken as 0, first)");
         default_targeting = 0;
     }
     tier = read_enum(r, "tier", tier, 3);

@@ -19,6 +19,7 @@ namespace eld {
 // number of levels. An empty effect list means the tower lacks that property.
 class TowerData {
 public:
+    // clang-format off
     enum Shot { ARROW = 0, CANNONBALL = 1, ORB = 2, LOB = 3, CHAIN = 4, BEAM = 5, GUST = 6 };
     enum Kind { ARCHER = 0, CANNON = 1, FROST = 2, FIRE = 3, LIGHTNING = 4, POISON = 5, CATAPULT = 6,
                 ARCANE = 7, WIND = 8, LIGHT = 9 };
@@ -42,6 +43,7 @@ public:
         // auras and periodic effects, run by the round
         STEAM, FROST_BLESSING, GLACIER, WORLD_STORM, FROG, JUDGMENT, SHIELD_WIND, PHOENIX, AVALANCHE,
     };
+    // clang-format on
     static Effect effect_from_id(std::string_view id);
 
     std::string id;

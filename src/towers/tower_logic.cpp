@@ -20,8 +20,7 @@ float distance_sq(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-TowerResearch TowerResearch::for_tower(const TowerData& data,
-                                       const std::function<float(const std::string&)>& factor) {
+TowerResearch TowerResearch::for_tower(const TowerData& data, const std::function<float(const std::string&)>& factor) {
     TowerResearch r;
     if (!factor) return r;
     std::vector<int> kinds;
@@ -85,13 +84,18 @@ float TowerLogic::max_hp() const { return std::max(_main(data->max_hp) * res_hp,
 
 const char* TowerLogic::level_name() const {
     switch (data->tier) {
-        case TowerData::FUSION: return "Fusionsstufe";
-        case TowerData::MASTER: return "Meisterstufe";
-        default: return "Stufe";
+        case TowerData::FUSION:
+            return "Fusionsstufe";
+        case TowerData::MASTER:
+            return "Meisterstufe";
+        default:
+            return "Stufe";
     }
 }
 
-const char* TowerLogic::targeting_name() const { return TARGETING_NAMES[static_cast<size_t>(targeting)]; }
+const char* TowerLogic::targeting_name() const {
+    return TARGETING_NAMES[static_cast<size_t>(std::clamp(static_cast<int>(targeting), 0, 4))];
+}
 
 bool TowerLogic::_hittable(const EnemyLogic& enemy, Vec2 enemy_pos, float range) const {
     if (!enemy.is_alive() || !enemy.is_targetable()) return false;
@@ -106,10 +110,18 @@ float TowerLogic::target_score(const EnemyLogic& enemy, Vec2 enemy_pos) const {
     float score;
     switch (targeting) {
         case STRONGEST:
-        case MANUAL: score = enemy.hp; break;
-        case NEAREST: score = -std::sqrt(distance_sq(enemy_pos, pos)); break;
-        case WEAKEST: score = -enemy.hp; break;
-        default: score = -enemy.remaining(); break;
+        case MANUAL:
+            score = enemy.hp;
+            break;
+        case NEAREST:
+            score = -std::sqrt(distance_sq(enemy_pos, pos));
+            break;
+        case WEAKEST:
+            score = -enemy.hp;
+            break;
+        default:
+            score = -enemy.remaining();
+            break;
     }
     if (has_effect(TowerData::Effect::STORM_CLOUD) && enemy.is_flying()) score += FLYER_BONUS;
     return score;
@@ -200,11 +212,21 @@ void TowerLogic::pick_extra_targets(const TargetIndex& index, const EnemyLogic* 
 
 void TowerLogic::cycle_targeting() {
     switch (targeting) {
-        case FIRST: targeting = STRONGEST; break;
-        case STRONGEST: targeting = NEAREST; break;
-        case NEAREST: targeting = WEAKEST; break;
-        case WEAKEST: targeting = can_aim() ? MANUAL : FIRST; break;
-        default: targeting = FIRST; break;
+        case FIRST:
+            targeting = STRONGEST;
+            break;
+        case STRONGEST:
+            targeting = NEAREST;
+            break;
+        case NEAREST:
+            targeting = WEAKEST;
+            break;
+        case WEAKEST:
+            targeting = can_aim() ? MANUAL : FIRST;
+            break;
+        default:
+            targeting = FIRST;
+            break;
     }
 }
 

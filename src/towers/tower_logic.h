@@ -38,8 +38,8 @@ struct TowerResearch {
 class TowerLogic {
 public:
     enum Targeting { FIRST = 0, STRONGEST = 1, NEAREST = 2, WEAKEST = 3, MANUAL = 4 };
-    static constexpr std::array<const char*, 5> TARGETING_NAMES = {"Erster", "Stärkster", "Nächster",
-                                                                   "Schwächster", "📍 Selbst"};
+    static constexpr std::array<const char*, 5> TARGETING_NAMES = {"Erster", "Stärkster", "Nächster", "Schwächster",
+                                                                   "📍 Selbst"};
     // Manual aiming strikes monsters within this radius of the chosen point.
     static constexpr float MANUAL_RADIUS = 2.0f;
     static constexpr float REPAIR_TIME = 3.0f;

@@ -72,8 +72,10 @@ TEST(Projectile, HomingShotVanishesWhenItsTargetDiesOrLeaves) {
         Shot s(TowerData::ORB, 5.0f);
         s.p.launch(Vec3(0.0f, 0.5f, 0.0f), s.target.get(), s.tower);
         s.p.update(0.1f);
-        if (dropped) s.p.drop_target(s.target.get());
-        else s.target->take_damage(1000.0f);
+        if (dropped)
+            s.p.drop_target(s.target.get());
+        else
+            s.target->take_damage(1000.0f);
         s.fly();
         EXPECT_EQ(s.p.status(), Projectile::Status::VANISHED);
         EXPECT_EQ(s.arrivals, 0);
@@ -94,8 +96,10 @@ TEST(Projectile, CannonballLeadsAWalkingTarget) {
 TEST(Projectile, StunnedOrAttackingTargetsAreNotLed) {
     for (int how = 0; how < 2; ++how) {
         Shot s(TowerData::LOB, 6.0f);
-        if (how == 0) s.target->apply_freeze(2.0f);
-        else s.target->state = EnemyLogic::ATTACKING;
+        if (how == 0)
+            s.target->apply_freeze(2.0f);
+        else
+            s.target->state = EnemyLogic::ATTACKING;
         s.p.launch(Vec3(0.0f), s.target.get(), s.tower);
         EXPECT_FLOAT_EQ(s.p.land_point.x, 6.0f) << how;
     }

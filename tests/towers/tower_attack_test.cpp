@@ -45,7 +45,11 @@ struct AttackCase {
 
 TEST(TowerAttack, KindsOfHit) {
     const std::vector<AttackCase> cases = {
-        {"single target: one raw hit, no damage applied here", {}, {{10}, {10.3f}}, 0, false,
+        {"single target: one raw hit, no damage applied here",
+         {},
+         {{10}, {10.3f}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              ASSERT_EQ(r.hits.size(), 1u);
              EXPECT_EQ(r.hits[0].enemy, f.list[0]);
@@ -58,7 +62,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.effect_id = Effect::CRATER;
              d.effect_power = {7};
          },
-         {{10}}, 0, true,
+         {{10}},
+         0,
+         true,
          [](const HitResult& r, TowerField&) {
              EXPECT_TRUE(r.hits.empty());
              ASSERT_EQ(r.zones.size(), 1u);
@@ -71,7 +77,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.splash_radius = {1.0f};
              d.hits_flyers = false;
          },
-         {{10}, {10.8f}, {11.5f}, {.distance = 10.5f, .flying = true}}, 0, true,
+         {{10}, {10.8f}, {11.5f}, {.distance = 10.5f, .flying = true}},
+         0,
+         true,
          [](const HitResult& r, TowerField& f) {
              EXPECT_EQ(r.hits.size(), 1u);
              EXPECT_FLOAT_EQ(hit_on(r, f.list[1]), 10.0f);
@@ -81,14 +89,20 @@ TEST(TowerAttack, KindsOfHit) {
              d.chain = {3};
              d.damage = {20};
          },
-         {{10}, {11.5f}, {13}, {14.5f}, {16}}, 0, false,
+         {{10}, {11.5f}, {13}, {14.5f}, {16}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              ASSERT_EQ(r.hits.size(), 4u);
              const float want[] = {20.0f, 16.0f, 12.8f, 10.24f};
              for (int i = 0; i < 4; ++i) EXPECT_NEAR(hit_on(r, f.list[static_cast<size_t>(i)]), want[i], 1e-4f);
              EXPECT_EQ(r.chain.size(), 4u);
          }},
-        {"chain does not jump 1.95", [](TowerData& d) { d.chain = {3}; }, {{10}, {11.95f}}, 0, false,
+        {"chain does not jump 1.95",
+         [](TowerData& d) { d.chain = {3}; },
+         {{10}, {11.95f}},
+         0,
+         false,
          [](const HitResult& r, TowerField&) { EXPECT_EQ(r.hits.size(), 1u); }},
         {"crystal chain: frozen monster takes double, jumps 3.8 and the last freezes",
          [](TowerData& d) {
@@ -96,7 +110,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.effect_id = Effect::CRYSTAL_CHAIN;
              d.effect_power = {2.0f};
          },
-         {{10}, {13.7f}}, 0, false,
+         {{10}, {13.7f}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              EXPECT_FLOAT_EQ(hit_on(r, f.list[0]), 20.0f);
              EXPECT_FLOAT_EQ(hit_on(r, f.list[1]), 8.0f);
@@ -109,7 +125,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.dot_dps = {5};
              d.armor_shred = {0.2f};
          },
-         {{10}}, 0, false,
+         {{10}},
+         0,
+         false,
          [](const HitResult&, TowerField& f) {
              const EnemyLogic& m = *f.list[0];
              EXPECT_FLOAT_EQ(m.slow, 0.3f);
@@ -127,7 +145,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.dot_dps = {5};
              d.slow = {0.2f};
          },
-         {{.distance = 10, .immune_fire = true}}, 0, false,
+         {{.distance = 10, .immune_fire = true}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              EXPECT_EQ(hit_on(r, f.list[0]), 0.0f);
              EXPECT_TRUE(f.list[0]->dots.empty());
@@ -140,15 +160,24 @@ TEST(TowerAttack, KindsOfHit) {
              d.undead_mult = 2.0f;
              d.splash_radius = {0.5f};
          },
-         {{.distance = 10, .immune_fire = true}, {.distance = 10.2f, .undead = true}}, 0, false,
+         {{.distance = 10, .immune_fire = true}, {.distance = 10.2f, .undead = true}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              EXPECT_FLOAT_EQ(hit_on(r, f.list[0]), 5.0f);
              EXPECT_FLOAT_EQ(hit_on(r, f.list[1]), 20.0f);
          }},
-        {"knock-back pushes back along the route", [](TowerData& d) { d.knockback = {1.0f}; },
-         {{10}}, 0, false, [](const HitResult&, TowerField& f) { EXPECT_FLOAT_EQ(f.list[0]->distance, 9.0f); }},
-        {"knock-back on a heavy flyer", [](TowerData& d) { d.knockback = {1.0f}; },
-         {{.distance = 10, .flying = true, .heavy = true}}, 0, false,
+        {"knock-back pushes back along the route",
+         [](TowerData& d) { d.knockback = {1.0f}; },
+         {{10}},
+         0,
+         false,
+         [](const HitResult&, TowerField& f) { EXPECT_FLOAT_EQ(f.list[0]->distance, 9.0f); }},
+        {"knock-back on a heavy flyer",
+         [](TowerData& d) { d.knockback = {1.0f}; },
+         {{.distance = 10, .flying = true, .heavy = true}},
+         0,
+         false,
          [](const HitResult&, TowerField& f) {
              EXPECT_FLOAT_EQ(f.list[0]->distance, 9.5f);
              EXPECT_FLOAT_EQ(f.list[0]->grounded_timer, TowerAttack::WIND_GROUND);
@@ -159,7 +188,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.effect_power = {1.0f};
          },
          // Tower (10, 2), target (10, 0): the line runs along x = 10 down to y = -2.
-         {{10}, {.distance = 10.3f, .lateral = 0.6f}, {.distance = 10.6f}}, 0, false,
+         {{10}, {.distance = 10.3f, .lateral = 0.6f}, {.distance = 10.6f}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              EXPECT_GE(hit_on(r, f.list[0]), 0.0f);
              EXPECT_GE(hit_on(r, f.list[1]), 0.0f) << "0.3 off the line";
@@ -172,7 +203,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.effect_power = {0.25f};
              d.splash_radius = {1.0f};
          },
-         {{.distance = 10, .hp = 100}, {.distance = 10.3f, .hp = 100, .rank = 2}}, 0, false,
+         {{.distance = 10, .hp = 100}, {.distance = 10.3f, .hp = 100, .rank = 2}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              ASSERT_EQ(r.kills.size(), 1u);
              EXPECT_EQ(r.kills[0], f.list[0]);
@@ -188,7 +221,9 @@ TEST(TowerAttack, KindsOfHit) {
              d.effect_power = {0.3f};
              d.dot_dps = {4};
          },
-         {{10}}, 0, false,
+         {{10}},
+         0,
+         false,
          [](const HitResult& r, TowerField& f) {
              ASSERT_EQ(r.zones.size(), 1u);
              EXPECT_EQ(r.zones[0].kind, ZoneRecord::POISON);
@@ -218,7 +253,8 @@ TEST(TowerAttack, OverchargedBeamRampsOnOneTargetAndResetsOnSwitch) {
     auto tower = make_tower([](TowerData& d) { d.shot = TowerData::BEAM; });
     tower->overcharge = 5.0f;
     std::vector<float> seen;
-    for (int i = 0; i < 10; ++i) seen.push_back(TowerAttack::hit(*tower, field.list[0], Vec2(10, 0), field.list).hits[0].amount);
+    for (int i = 0; i < 10; ++i)
+        seen.push_back(TowerAttack::hit(*tower, field.list[0], Vec2(10, 0), field.list).hits[0].amount);
     const std::vector<float> want = {10, 13, 16, 19, 22, 25, 28, 31, 34, 34};
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(seen[i], want[i], 1e-3f) << "shot " << i;
     EXPECT_NEAR(TowerAttack::hit(*tower, field.list[1], Vec2(10.5f, 0), field.list).hits[0].amount, 10.0f, 1e-4f);

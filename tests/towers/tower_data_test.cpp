@@ -78,11 +78,17 @@ TEST_F(TowerDataTest, BadInputIsReportedAndMadeSafe) {
         {"unknown targeting mode", R"({"default_targeting": 7})", "default_targeting",
          [](const TowerData& d) { EXPECT_EQ(d.default_targeting, 0); }},
         {"short main list repeats its last level", R"({"costs": [50, 60, 70], "damage": [10, 20]})", "damage",
-         [](const TowerData& d) { EXPECT_EQ(d.damage, (std::vector<float>{10, 20, 20})); }},
+         [](const TowerData& d) {
+             EXPECT_EQ(d.damage, (std::vector<float>{10, 20, 20}));
+         }},
         {"long main list is cut", R"({"costs": [50, 60], "max_hp": [100, 130, 170]})", "max_hp",
-         [](const TowerData& d) { EXPECT_EQ(d.max_hp, (std::vector<float>{100, 130})); }},
+         [](const TowerData& d) {
+             EXPECT_EQ(d.max_hp, (std::vector<float>{100, 130}));
+         }},
         {"empty main list takes the defaults", R"({"costs": [50, 60], "fire_rate": []})", "fire_rate",
-         [](const TowerData& d) { EXPECT_EQ(d.fire_rate, (std::vector<float>{1.0f, 1.2f})); }},
+         [](const TowerData& d) {
+             EXPECT_EQ(d.fire_rate, (std::vector<float>{1.0f, 1.2f}));
+         }},
         {"zero fire rate holds fire", R"({"costs": [50], "damage": [10], "attack_range": [3], "fire_rate": [0],
                                          "splash_radius": [0], "max_hp": [0]})",
          "fire_rate",
@@ -91,7 +97,8 @@ TEST_F(TowerDataTest, BadInputIsReportedAndMadeSafe) {
              EXPECT_EQ(t.update(1.0f, std::span<EnemyLogic* const>{}), nullptr);
              EXPECT_GT(t.max_hp(), 0.0f);
          }},
-        {"unknown shot style", R"({"shot": 12})", "shot", [](const TowerData& d) { EXPECT_EQ(d.shot, TowerData::ARROW); }},
+        {"unknown shot style", R"({"shot": 12})", "shot",
+         [](const TowerData& d) { EXPECT_EQ(d.shot, TowerData::ARROW); }},
         {"unknown effect", R"({"effect": "moonbeam"})", "effect",
          [](const TowerData& d) { EXPECT_EQ(d.effect_id, TowerData::Effect::UNKNOWN); }},
         {"unknown damage-over-time kind", R"({"dot_kind": "acid"})", "dot_kind",
@@ -110,7 +117,7 @@ TEST_F(TowerDataTest, BadInputIsReportedAndMadeSafe) {
 
 TEST_F(TowerDataTest, ShippedTowersLoadCleanWithTheirOwnKinds) {
     content().set_installed_root(ELD_SOURCE_DIR);
-    const char* ids[] = {"archer", "cannon", "frost", "fire", "lightning",
+    const char* ids[] = {"archer", "cannon",   "frost",  "fire", "lightning",
                          "poison", "catapult", "arcane", "wind", "light"};
     for (int k = 0; k < TowerData::KIND_COUNT; ++k) {
         SCOPED_TRACE(ids[k]);
