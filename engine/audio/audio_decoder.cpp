@@ -75,7 +75,10 @@ std::optional<PcmSound> AudioDecoder::decode(std::string_view bytes, std::string
     PcmSound sound;
     sound.channels = out_channels;
     sound.rate = info.samplerate;
-    if (info.frames > 0 && info.frames < max_frames)
+    // The header's length is only trusted as far as the file could hold it (compressed audio
+    // expands by well under 16 times), so a lying header cannot make us reserve gigabytes.
+    const auto plausible = static_cast<sf_count_t>(bytes.size()) * 16 / 2 / in_channels;
+    if (info.frames > 0 && info.frames < max_frames && info.frames <= plausible)
         sound.samples.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(out_channels));
 
     constexpr sf_count_t CHUNK = 4096;

@@ -13,7 +13,7 @@ class AudioDecoder {
 public:
     // Bigger files are refused: a sound of the game is seconds long, a music piece minutes.
     static constexpr size_t MAX_BYTES = 64u * 1024u * 1024u;
-    static constexpr double MAX_SECONDS = 15.0 * 60.0;
+    static constexpr double MAX_SECONDS = 10.0 * 60.0;
 
     // The decoded sound, or none with the reason in *problem. Damaged or truncated files give what
     // could be read before the damage, or none when that is nothing.

@@ -138,6 +138,10 @@ TEST(AudioDecoder, DamagedFilesGiveWhatCanBeReadOrNothing) {
     for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>((i * 7919 + 13) % 251));
     std::string bad_rate = wav;
     bad_rate[24] = bad_rate[25] = bad_rate[26] = bad_rate[27] = 0;
+    // The data chunk claims about 2 GB; the file holds 8000 samples.
+    std::string huge = wav;
+    huge[40] = huge[41] = huge[42] = '\xff';
+    huge[43] = '\x7f';
 
     struct Case {
         const char* what;
@@ -152,6 +156,7 @@ TEST(AudioDecoder, DamagedFilesGiveWhatCanBeReadOrNothing) {
         {"wav header only", wav.substr(0, 20), false, 0},
         {"wav cut in its data", wav.substr(0, 44 + 8000), true, 4000},
         {"wav with a zero sample rate", bad_rate, false, 0},
+        {"wav claiming far more data than it has", huge, true, 8000},
         // libsndfile refuses an Ogg stream whose end is missing.
         {"ogg cut in half", ogg.substr(0, ogg.size() / 2), false, 0},
         {"ogg header only", ogg.substr(0, 60), false, 0},
