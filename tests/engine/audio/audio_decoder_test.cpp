@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "tests/test_dir.h"
 
 // libsndfile leaves a Vorbis header allocated when it refuses a damaged Ogg stream; that leak is
@@ -175,6 +177,43 @@ TEST(AudioDecoder, DamagedFilesGiveWhatCanBeReadOrNothing) {
             EXPECT_FALSE(problem.empty());
         }
     }
+}
+
+// Flipped bytes anywhere in a file of each format: a sound, or none with a reason, never a crash
+// or a runaway length.
+TEST(AudioDecoder, FilesWithFlippedBytesNeverCrash) {
+    const auto tone = sine(11025, 1, 440, 22050);
+    const std::string files[] = {make_wav(tone, 1, 22050, 100, 5000),
+                                 encode(tone, 22050, SF_FORMAT_OGG | SF_FORMAT_VORBIS),
+                                 encode(tone, 22050, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)};
+    const int rounds = std::getenv("ELD_AUDIO_FUZZ_ROUNDS") ? std::atoi(std::getenv("ELD_AUDIO_FUZZ_ROUNDS")) : 40;
+    Pcg32 rng(11);
+    int decoded = 0;
+    for (const std::string& file : files) {
+        for (int round = 0; round < rounds; ++round) {
+            std::string bytes = file;
+            const int flips = static_cast<int>(rng.uniform_int(1, 8));
+            // Headers are where parsers go wrong: half the flips land in the first 64 bytes.
+            for (int f = 0; f < flips; ++f) {
+                const int64_t limit =
+                    rng.chance(0.5) ? std::min<int64_t>(63, int64_t(bytes.size()) - 1) : int64_t(bytes.size()) - 1;
+                bytes[static_cast<size_t>(rng.uniform_int(0, limit))] = static_cast<char>(rng.uniform_int(0, 255));
+            }
+            if (rng.chance(0.3)) bytes.resize(static_cast<size_t>(rng.uniform_int(1, int64_t(bytes.size()))));
+            std::string problem;
+            std::optional<PcmSound> s = AudioDecoder::decode(bytes, &problem);
+            if (s) {
+                ++decoded;
+                EXPECT_GT(s->frames(), 0);
+                EXPECT_LE(s->seconds(), AudioDecoder::MAX_SECONDS);
+                EXPECT_TRUE(s->channels == 1 || s->channels == 2);
+                EXPECT_LE(s->loop_end, s->frames());
+            } else {
+                EXPECT_FALSE(problem.empty());
+            }
+        }
+    }
+    EXPECT_GT(decoded, 0);
 }
 
 }  // namespace
