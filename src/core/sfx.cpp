@@ -51,6 +51,8 @@ struct State {
     double (*now)() = &engine::monotonic_seconds;
 
     bool players_made = false;
+    // The output refused a player once; asking again every call would only pile up voices.
+    bool players_failed = false;
     bool attached = false;
     std::array<int, Sfx::VOICES> voices{};
     int music_player = -1;
@@ -106,14 +108,15 @@ void apply_volumes(State& s) {
 
 // Makes the holder's players at first need; false when there is no output or they cannot be made.
 bool ensure_players(State& s) {
-    if (!s.out) return false;
+    if (!s.out || s.players_failed) return false;
     if (s.players_made) return true;
-    for (int& v : s.voices) {
-        v = s.out->create_player("SFX");
-        if (v < 0) return false;
-    }
+    for (int& v : s.voices) v = s.out->create_player("SFX");
     s.music_player = s.out->create_player("Music");
-    if (s.music_player < 0) return false;
+    for (int v : s.voices) s.players_failed = s.players_failed || v < 0;
+    if (s.players_failed || s.music_player < 0) {
+        s.players_failed = true;
+        return false;
+    }
     s.players_made = true;
     s.attached = false;
     s.next_voice = 0;
@@ -193,6 +196,7 @@ void Sfx::connect(AudioOut* out) {
     State& s = state();
     s.out = out;
     s.players_made = false;
+    s.players_failed = false;
     s.attached = false;
     s.voices.fill(-1);
     s.music_player = -1;

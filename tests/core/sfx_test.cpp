@@ -124,6 +124,33 @@ TEST_F(SfxTest, NothingPlaysWithoutOutputNorInTheFramePlayersAreMade) {
     EXPECT_EQ(null->log().size(), 1u);
 }
 
+// An output that has no players to give.
+class NoPlayers final : public AudioOut {
+public:
+    void set_bus(std::string_view, double, bool) override {}
+    int create_player(std::string_view) override { return ++asked > 3 ? -1 : asked; }
+    int make_sound(const std::vector<int16_t>&, int, bool) override { return 0; }
+    int load_sound(std::string_view, std::string*) override { return -1; }
+    void play(int, int, double, double, bool) override { ++played; }
+    void stop(int) override {}
+    int asked = 0;
+    int played = 0;
+};
+
+TEST_F(SfxTest, AnOutputWithoutPlayersPlaysNothingAndIsNotAskedAgain) {
+    NoPlayers none;
+    Sfx::connect(&none);
+    Sfx::fx("explode");
+    Sfx::end_frame();
+    const int asked = none.asked;
+    Sfx::fx("coin");
+    Sfx::music("menu");
+    Sfx::end_frame();
+    EXPECT_EQ(none.asked, asked);
+    EXPECT_EQ(none.played, 0);
+    EXPECT_EQ(Sfx::voice_player(0), -1);
+}
+
 TEST_F(SfxTest, VoicesAreUsedInTurnAndTheFifteenthCutsTheOldest) {
     open();
     for (int i = 0; i < Sfx::VOICES + 1; ++i) Sfx::play("fx/n" + std::to_string(i), "hit");
