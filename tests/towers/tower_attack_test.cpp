@@ -215,6 +215,35 @@ TEST(TowerAttack, KindsOfHit) {
          [](TowerField& f) {
              for (EnemyLogic* e : f.list) e->hp = 20.0f;
          }},
+        {"swamp: the chain runs on without falloff among monsters in a swamp",
+         [](TowerData& d) {
+             d.chain = {1};
+             d.effect_id = Effect::SWAMP;
+             d.effect_power = {2.0f};
+         },
+         {{10}, {12}, {14}, {20}},
+         0,
+         false,
+         [](const HitResult& r, TowerField& f) {
+             EXPECT_EQ(r.hits.size(), 3u);
+             EXPECT_FLOAT_EQ(hit_on(r, f.list[2]), 10.0f);
+             EXPECT_TRUE(r.zones.empty()) << "a chaining tower never reaches the impact step";
+         },
+         [](TowerField& f) {
+             for (int i = 0; i < 3; ++i) f.list[static_cast<size_t>(i)]->swamp_timer = 0.3f;
+         }},
+        {"suction pulls walkers along their route toward the centre",
+         [](TowerData& d) {
+             d.effect_id = Effect::SUCTION;
+             d.effect_power = {0.5f};
+         },
+         {{10}, {11.5f}, {.distance = 11.0f, .flying = true}},
+         0,
+         false,
+         [](const HitResult&, TowerField& f) {
+             EXPECT_FLOAT_EQ(f.list[1]->distance, 11.0f);
+             EXPECT_FLOAT_EQ(f.list[2]->distance, 11.0f) << "flyers stay";
+         }},
         {"acid lays a poison zone and melts armour",
          [](TowerData& d) {
              d.effect_id = Effect::ACID;
