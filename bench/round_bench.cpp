@@ -1,0 +1,174 @@
+// One busy round frame (500 monsters, 100 towers, 300 shots in flight) and a whole round played by
+// the building bot. A counting allocator reports the allocations made inside the measured frames.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/content_overlay.h"
+#include "engine/core/record_reader.h"
+#include "src/enemies/enemy_data.h"
+#include "src/level/build_bot.h"
+#include "src/level/level.h"
+#include "src/level/null_presenter.h"
+#include "src/progression/progress.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free on purpose; the compiler cannot see that they match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace eld;
+
+namespace {
+
+constexpr const char* MAP = "data/levels/map_01_sonnental";
+
+void use_repo_content() {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    Progress::reset_for_tests();
+}
+
+// A round filled to the given counts; monsters neither die nor harm the citadel, so the load stays.
+struct BusyRound {
+    NullPresenter presenter;
+    std::unique_ptr<Level> level;
+    std::shared_ptr<EnemyData> sturdy;
+    std::vector<float> start_distance;
+
+    BusyRound(int monsters, int tower_count) {
+        use_repo_content();
+        LevelSetup setup;
+        setup.map = MAP;
+        setup.from_session = false;
+        level = std::make_unique<Level>(presenter, setup);
+        auto base = engine::load_record<EnemyData>("data/enemies/goblin");
+        sturdy = std::make_shared<EnemyData>(base ? *base : EnemyData{});
+        sturdy->max_hp = 1.0e12f;
+        sturdy->citadel_damage = 0.0f;
+        level->economy.earn(1.0e9);
+        // Towers on the free cells nearest to the routes, every kind in turn.
+        std::vector<std::pair<float, Cell>> cells;
+        const MapGrid& grid = *level->grid;
+        for (int r = 0; r < grid.height(); ++r)
+            for (int c = 0; c < grid.width(); ++c)
+                if (grid.is_buildable({c, r})) cells.push_back({grid.dist_to_routes(grid.cell_center({c, r})), {c, r}});
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : (a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x);
+        });
+        const auto& kinds = level->towers_available;
+        for (size_t i = 0; i < cells.size() && static_cast<int>(level->towers.size()) < tower_count && !kinds.empty(); ++i)
+            level->build_tower(kinds[i % kinds.size()], cells[i].second);
+        for (int i = 0; i < monsters; ++i) {
+            const PathLine& route = *level->routes[static_cast<size_t>(i) % level->routes.size()];
+            float d = route.length() * 0.8f * static_cast<float>(i) / static_cast<float>(monsters);
+            level->spawn(sturdy, d, nullptr, static_cast<int>(static_cast<size_t>(i) % level->routes.size()));
+            start_distance.push_back(d);
+        }
+    }
+
+    // Sends monsters that reached the wall back, and tops the shots in flight up to the count.
+    void keep_load(size_t shots) {
+        for (size_t i = 0; i < level->enemies.size(); ++i) {
+            EnemyLogic* m = level->enemies[i];
+            if (m->state != EnemyLogic::WALKING || m->distance > m->path->length() * 0.85f) {
+                m->state = EnemyLogic::WALKING;
+                m->distance = start_distance[i % start_distance.size()];
+            }
+        }
+        size_t t = 0;
+        while (level->projectiles.size() < shots && !level->towers.empty() && !level->enemies.empty()) {
+            auto shot = std::make_unique<Projectile>();
+            const auto& tower = level->towers[t % level->towers.size()];
+            EnemyLogic* target = level->enemies[(t * 7) % level->enemies.size()];
+            // Launched from high above, so that the shot stays in flight for a while.
+            shot->launch(Vec3(tower->pos.x, 30.0f, tower->pos.y), target, tower);
+            level->projectiles.push_back(std::move(shot));
+            ++t;
+        }
+    }
+};
+
+void BM_RoundFrame(benchmark::State& state) {
+    BusyRound round(500, 100);
+    // Warm up so that the pools and buffers have their steady size.
+    for (int i = 0; i < 120; ++i) {
+        round.keep_load(300);
+        round.level->update(Level::STEP);
+    }
+    long long frames = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        round.level->update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
+    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
+}
+BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRound(benchmark::State& state) {
+    use_repo_content();
+    int waves = 0;
+    long long allocations = 0, steps = 0;
+    for (auto _ : state) {
+        NullPresenter presenter;
+        LevelSetup setup;
+        setup.map = MAP;
+        setup.from_session = false;
+        setup.seed = 1;
+        Level level(presenter, setup);
+        BuildBot bot(level);
+        g_allocations = 0;
+        g_counting = true;
+        while (!level.is_over() && level.game_time() < 3600.0) {
+            bot.think(Level::STEP);
+            level.update(Level::STEP);
+            ++steps;
+        }
+        g_counting = false;
+        allocations += g_allocations.load();
+        waves = level.waves->current;
+        benchmark::DoNotOptimize(level.stats.killed);
+    }
+    state.counters["waves"] = waves;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(std::max(steps, 1LL));
+}
+BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
+
+}  // namespace
