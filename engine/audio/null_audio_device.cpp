@@ -3,8 +3,9 @@
 namespace eld::engine {
 
 int NullAudioDevice::upload(const PcmSound& sound) {
-    if (sound.frames() <= 0) return -1;
-    _buffers.push_back(sound.frames());
+    if (sound.frames() <= 0 || sound.rate <= 0) return -1;
+    _buffers.push_back(sound.seconds());
+    _frames.push_back(sound.frames());
     return static_cast<int>(_buffers.size()) - 1;
 }
 
@@ -16,7 +17,7 @@ int NullAudioDevice::make_voice() {
 void NullAudioDevice::start(int voice, int buffer, float pitch, float gain, bool loop) {
     if (voice < 0 || voice >= static_cast<int>(_voices.size())) return;
     if (buffer < 0 || buffer >= static_cast<int>(_buffers.size())) return;
-    _voices[static_cast<size_t>(voice)] = Voice{buffer, pitch, gain, loop, true};
+    _voices[static_cast<size_t>(voice)] = Voice{buffer, pitch, gain, loop, true, 0.0};
     if (_logging) _log.push_back(Start{voice, buffer, pitch, gain, loop});
 }
 
@@ -39,8 +40,16 @@ const NullAudioDevice::Voice* NullAudioDevice::voice(int id) const {
 }
 
 int64_t NullAudioDevice::buffer_frames(int buffer) const {
-    if (buffer < 0 || buffer >= static_cast<int>(_buffers.size())) return -1;
-    return _buffers[static_cast<size_t>(buffer)];
+    if (buffer < 0 || buffer >= static_cast<int>(_frames.size())) return -1;
+    return _frames[static_cast<size_t>(buffer)];
+}
+
+void NullAudioDevice::advance(double seconds) {
+    for (Voice& v : _voices) {
+        if (!v.playing) continue;
+        v.position += seconds * v.pitch;
+        if (!v.loop && v.position >= _buffers[static_cast<size_t>(v.buffer)]) v.playing = false;
+    }
 }
 
 }  // namespace eld::engine

@@ -25,6 +25,8 @@ public:
         float gain = 1.0f;
         bool loop = false;
         bool playing = false;
+        // Seconds of the buffer played so far, as advance() moves it.
+        double position = 0.0;
     };
 
     bool is_null() const override { return true; }
@@ -36,17 +38,23 @@ public:
     void stop(int voice) override;
     bool is_playing(int voice) const override;
 
+    // Lets time pass as a real device would: a sound that does not loop ends after its length
+    // divided by its pitch.
+    void advance(double seconds);
+
     const std::vector<Start>& log() const { return _log; }
     void clear_log() { _log.clear(); }
     // Off for benchmarks, so a long run does not grow the log.
     void set_logging(bool on) { _logging = on; }
     const Voice* voice(int id) const;
-    // Frames of an uploaded buffer, or -1.
+    // Frames (at the buffer's own rate) of an uploaded buffer, or -1.
     int64_t buffer_frames(int buffer) const;
     int buffer_count() const { return static_cast<int>(_buffers.size()); }
 
 private:
-    std::vector<int64_t> _buffers;
+    // Length in seconds of each uploaded buffer.
+    std::vector<double> _buffers;
+    std::vector<int64_t> _frames;
     std::vector<Voice> _voices;
     std::vector<Start> _log;
     bool _logging = true;

@@ -87,6 +87,22 @@ TEST_F(AudioMixerTest, PlayCutsThePlayersSoundAndLoopsWhenAsked) {
     EXPECT_FALSE(mixer->is_playing(p));
 }
 
+TEST_F(AudioMixerTest, TheNullDeviceEndsSoundsByLengthAndPitchUnlessTheyLoop) {
+    const int half_second = mixer->add_sound(tone(11025));
+    const int looped = mixer->add_sound(tone(11025, true));
+    const int a = mixer->create_player("SFX"), b = mixer->create_player("SFX"), c = mixer->create_player("Music");
+    mixer->play(a, half_second, 1.0f, 0.0f);
+    mixer->play(b, half_second, 2.0f, 0.0f);
+    mixer->play(c, looped, 1.0f, 0.0f);
+    null->advance(0.3);
+    EXPECT_TRUE(mixer->is_playing(a));
+    EXPECT_FALSE(mixer->is_playing(b));  // twice as fast: over after 0.25 s
+    null->advance(0.3);
+    EXPECT_FALSE(mixer->is_playing(a));
+    EXPECT_TRUE(mixer->is_playing(c));
+    EXPECT_NEAR(mixer->sound_seconds(half_second), 0.5, 1e-9);
+}
+
 TEST_F(AudioMixerTest, UnknownPlayersSoundsAndBadNumbersChangeNothing) {
     const int s = mixer->add_sound(tone(10));
     const int p = mixer->create_player("SFX");
