@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/build_info.h"
-#include "app/demo_scene.h"
+#include "engine/platform/demo_scene.h"
 #include "app/module_loader.h"
 #include "engine/core/clock.h"
 #include "engine/platform/app_loop.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     ModuleLoader module;
     auto loop = std::make_unique<engine::AppLoop>(options);
     loop->set_start_ms(start_ms);
-    loop->screens().register_scene("demo", [] { return std::make_unique<DemoScene>(); });
+    loop->screens().register_scene("demo", [] { return std::make_unique<engine::DemoScene>(); });
 
     // The named scene must exist before anything is opened, so a typo ends at once.
     std::string problem;

@@ -2,6 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// One-time allocations of the system's display and GL libraries (D-Bus, X11, Mesa) that they never
+// free; our own leaks are still reported. Lives here so every program that opens a window has it.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:swrast_dri\nleak:libLLVM\nleak:libgallium\nleak:libEGL\nleak:libGLX\n"
+           "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libglapi\nleak:libGLESv2\n";
+}
+#endif
+
 namespace eld::engine {
 
 Window::~Window() { destroy(); }
@@ -55,7 +64,11 @@ void Window::destroy() {
     if (_window) SDL_DestroyWindow(_window);
     _context = nullptr;
     _window = nullptr;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer SDL stays up until exit: SDL_Quit unloads the GL driver, and the
+    // driver's own one-time allocations would then be reported without a module to suppress by.
     if (_sdl_started) SDL_Quit();
+#endif
     _sdl_started = false;
 }
 

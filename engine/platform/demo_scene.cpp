@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "engine/platform/demo_scene.h"
 
 #include <cmath>
 #include <vector>
@@ -12,9 +12,9 @@
 #include "engine/render/mesh_node.h"
 #include "engine/render/point_light.h"
 
-namespace eld {
+namespace eld::engine {
 
-using namespace engine;
+
 
 namespace {
 
@@ -72,7 +72,7 @@ void DemoScene::enter(Engine& engine) {
     sun->color = Color(1.0f, 0.95f, 0.85f, 1.0f);
     sun->energy = 1.6f;
 
-    auto* ground = _world.add<MeshNode>(shapes::plane({44.0f, 44.0f}, 8), make_material({0.36f, 0.55f, 0.27f, 1.0f}));
+    auto* ground = _world.add<MeshNode>(shapes::plane({160.0f, 160.0f}, 16), make_material({0.36f, 0.55f, 0.27f, 1.0f}));
     ground->name = "ground";
     _world.add<MeshNode>(path_mesh(), make_material({0.72f, 0.62f, 0.45f, 1.0f}))->name = "path";
 
@@ -144,7 +144,7 @@ void DemoScene::enter(Engine& engine) {
 void DemoScene::update(double real_dt) {
     _time += real_dt;
     float a = float(_time) * 0.08f + 0.6f;
-    _camera.look_at(Vec3(std::cos(a) * 26.0f, 15.0f, std::sin(a) * 26.0f + 2.0f), Vec3(0.0f, 0.5f, 2.0f));
+    _camera.look_at(Vec3(std::cos(a) * 27.0f, 10.0f, std::sin(a) * 27.0f + 2.0f), Vec3(0.0f, 2.5f, 2.0f));
 }
 
-}  // namespace eld
+}  // namespace eld::engine

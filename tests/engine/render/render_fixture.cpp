@@ -1,0 +1,45 @@
+#include "render_fixture.h"
+
+namespace eld::test {
+
+engine::Window* RenderFixture::_window = nullptr;
+engine::Renderer* RenderFixture::_renderer = nullptr;
+std::string RenderFixture::_problem;
+
+void RenderFixture::SetUpTestSuite() {
+    _window = new engine::Window();
+    _renderer = new engine::Renderer();
+    if (!_window->create("render test", W, H, &_problem) || !_renderer->init(&_problem)) {
+        if (_problem.empty()) _problem = "no context";
+    }
+}
+
+void RenderFixture::TearDownTestSuite() {
+    if (_renderer->ready()) _renderer->shutdown();
+    delete _renderer;
+    delete _window;
+    _renderer = nullptr;
+    _window = nullptr;
+}
+
+void RenderFixture::SetUp() { ASSERT_TRUE(_renderer->ready()) << "GL ES 3 context: " << _problem; }
+
+void RenderFixture::render(engine::Node& root, const engine::Camera& cam, const engine::Environment& env,
+                           const std::string& name) {
+    int w = 0, h = 0;
+    _window->drawable_size(&w, &h);
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    engine::Viewport vp{0, 0, W, H};
+    _renderer->render(root, cam, env, vp, 0.0);
+    ASSERT_TRUE(_renderer->read_pixels(vp, &_pixels));
+    _renderer->save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/" + name + ".png", vp);
+    _window->swap();
+}
+
+int RenderFixture::brightness(int x, int y) const {
+    const uint8_t* p = pixel(x, y);
+    return int(p[0]) + int(p[1]) + int(p[2]);
+}
+
+}  // namespace eld::test
