@@ -193,6 +193,8 @@ float EnemyLogic::update(float delta) {
 
 bool EnemyLogic::take_damage(float amount) {
     if (state == DEAD) return false;
+    // A negative (or NaN) hit must not heal past the maximum.
+    if (!(amount > 0.0f)) amount = 0.0f;
     if (_ability == LICH && minions > 0) amount *= 0.3f;
     if (shield > 0.0f) {
         float absorbed = std::min(shield, std::max(0.0f, amount));

@@ -303,8 +303,10 @@ TEST(EnemyLogicTest, DeathAndRevival) {
         EXPECT_TRUE(e.take_damage(500.0f));
         EXPECT_FALSE(e.try_revive(0.0f)) << "never twice";
     }
-    // The dead ignore damage and knock-back.
+    // The dead ignore damage and knock-back; a negative hit changes nothing.
     EnemyLogic e = make_enemy();
+    EXPECT_FALSE(e.take_damage(-50.0f));
+    EXPECT_FLOAT_EQ(e.hp, 100.0f);
     e.distance = 10.0f;
     e.take_damage(1000.0f);
     EXPECT_FALSE(e.take_damage(1.0f));

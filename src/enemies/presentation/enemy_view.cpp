@@ -1,0 +1,425 @@
+#include "src/enemies/presentation/enemy_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/random.h"
+#include "src/enemies/enemy_logic.h"
+
+namespace eld {
+
+using namespace engine;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+const Color WOOD{0.45f, 0.3f, 0.16f, 1.0f};
+const Color METAL{0.62f, 0.64f, 0.7f, 1.0f};
+const Color SKIN_DARK{0.3f, 0.18f, 0.12f, 1.0f};
+const Color ICE{0.65f, 0.9f, 1.0f, 1.0f};
+
+bool has(const std::string& id, const char* word) { return id.find(word) != std::string::npos; }
+
+float wrap_angle(float a) {
+    while (a > PI) a -= 2.0f * PI;
+    while (a < -PI) a += 2.0f * PI;
+    return a;
+}
+
+}  // namespace
+
+EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _kit(kit), _logic(&logic) {
+    _root = parent.add<Node>();
+    _time = static_cast<float>(global_random().uniform_real(0.0, 10.0));
+    _build();
+    _bar_back = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(0.76f, 0.15f, 1.0f), Color(0.08f, 0.05f, 0.1f, 1.0f),
+                          _kit.billboard());
+    _bar_fill = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(0.7f, 0.09f, 1.0f), Color(0.3f, 0.9f, 0.3f, 1.0f),
+                          _kit.billboard());
+    _bar_back->cast_shadow = _bar_fill->cast_shadow = false;
+    _bar_back->visible = _bar_fill->visible = false;
+    _sync(1.0f);
+}
+
+MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, const MaterialPtr& material) {
+    MeshNode* n = _kit.part(parent, shape, pos, size, color, material);
+    _parts.emplace_back(n, color);
+    return n;
+}
+
+void EnemyView::_eyes(Node* parent, Vec3 centre, float spread, float size, Color color) {
+    const MaterialPtr glow = _kit.glow(color, 3.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        _kit.part(parent, ShapeKit::SPHERE, centre + Vec3(side * spread, 0.0f, 0.0f), Vec3(size), Color(1.0f), glow)
+            ->cast_shadow = false;
+    }
+}
+
+void EnemyView::_build() {
+    const EnemyData& data = *_logic->data;
+    _model = _logic->model();
+    _scale = data.model_scale * (_logic->elite ? ELITE_SCALE : 1.0f);
+    _body = _root->add<Node>();
+    _body->scale = Vec3(_scale);
+    _parts.clear();
+    _wings.clear();
+    const Color body = data.body_color;
+    const std::string& id = _model;
+    if (id == "wolf_rider") {
+        _wolf(_body, Color(0.35f, 0.33f, 0.38f, 1.0f));
+        Node* rider = _body->add<Node>();
+        rider->position = Vec3(0.0f, 0.42f, -0.05f);
+        rider->scale = Vec3(0.72f);
+        Node* keep = _body;
+        _body = rider;
+        _humanoid("goblin", body);
+        _body = keep;
+        _bar_height = 1.45f;
+    } else if (id == "ice_wolf" || id == "wolf") {
+        _wolf(_body, body);
+        _bar_height = 0.95f;
+    } else if (id == "harpy" || id == "imp" || id == "drake" || id == "dragon") {
+        _flyer(id, body);
+        _bar_height = 1.25f;
+    } else if (id == "shroom") {
+        _shroom(body);
+        _bar_height = 1.05f;
+    } else if (id == "ghost") {
+        _ghost(body);
+        _bar_height = 1.25f;
+    } else if (id == "golem") {
+        _golem(body);
+        _bar_height = 1.35f;
+    } else if (id == "digger" || id == "worm" || id == "scorpion") {
+        _worm(id != "worm", body);
+        _bar_height = id == "scorpion" ? 0.8f : 0.9f;
+    } else {
+        _humanoid(id, body);
+        _bar_height = 1.25f;
+    }
+    // Mini-bosses and bosses wear a small glowing crown.
+    if (data.rank >= 1 && id != "wolf_rider") {
+        const MaterialPtr gold = _kit.glow(Color(1.0f, 0.8f, 0.2f, 1.0f), 1.5f);
+        const float y = _bar_height - 0.2f;
+        _kit.part(_body, ShapeKit::CYLINDER, Vec3(0.0f, y, 0.0f), Vec3(0.3f, 0.08f, 0.3f), Color(1.0f), gold);
+        for (int k = 0; k < 5; ++k) {
+            const float a = float(k) * 2.0f * PI / 5.0f;
+            _kit.part(_body, ShapeKit::CONE, Vec3(std::cos(a) * 0.13f, y + 0.09f, std::sin(a) * 0.13f),
+                      Vec3(0.07f, 0.12f, 0.07f), Color(1.0f), gold);
+        }
+    }
+    // Elites glint gold: a halo ring at their feet.
+    if (_logic->elite) {
+        auto* ring = _kit.part(_body, ShapeKit::TORUS, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.9f, 0.6f, 0.9f), Color(1.0f),
+                               _kit.glow(Color(1.0f, 0.85f, 0.3f, 1.0f), 1.2f));
+        ring->cast_shadow = false;
+    }
+    _iced = false;
+    _hidden = 0.0f;
+}
+
+void EnemyView::_humanoid(const std::string& kind, Color body) {
+    const bool robed = has(kind, "shaman") || has(kind, "lich") || has(kind, "shade");
+    const float build = has(kind, "skeleton") ? 0.6f : (has(kind, "troll") || has(kind, "ogre")) ? 1.4f : 1.0f;
+    Color cloth{0.30f, 0.18f, 0.12f, 1.0f};
+    Color eyes = EYE_COLOR;
+    Color skin = body;
+    if (has(kind, "shaman")) cloth = Color(0.25f, 0.15f, 0.35f, 1.0f);
+    else if (has(kind, "lich")) cloth = Color(0.18f, 0.08f, 0.25f, 1.0f), eyes = Color(0.3f, 1.0f, 0.5f, 1.0f),
+                                skin = Color(0.9f, 0.88f, 0.8f, 1.0f);
+    else if (has(kind, "shade")) cloth = Color(0.08f, 0.05f, 0.12f, 1.0f), eyes = Color(0.7f, 0.4f, 1.0f, 1.0f);
+    else if (has(kind, "orc") || has(kind, "knight")) cloth = Color(0.22f, 0.2f, 0.24f, 1.0f);
+    else if (has(kind, "skeleton") || has(kind, "mummy")) cloth = body;
+    else if (has(kind, "troll") || has(kind, "ogre")) cloth = darker(body, 0.25f);
+    if (has(kind, "knight") || has(kind, "skeleton")) eyes = Color(0.3f, 1.0f, 0.5f, 1.0f);
+
+    if (robed) {
+        _add(_body, ShapeKit::CONE, Vec3(0.0f, 0.42f, 0.0f), Vec3(0.62f, 0.84f, 0.62f), cloth);
+    } else {
+        for (float side : {-1.0f, 1.0f}) {
+            _add(_body, ShapeKit::BOX, Vec3(side * 0.11f * build, 0.17f, 0.0f), Vec3(0.12f * build, 0.34f, 0.14f),
+                 darker(cloth, 0.2f));
+        }
+        _add(_body, ShapeKit::BOX, Vec3(0.0f, 0.5f, 0.0f), Vec3(0.38f * build, 0.36f, 0.26f * build), cloth);
+        for (float side : {-1.0f, 1.0f}) {
+            _add(_body, ShapeKit::BOX, Vec3(side * (0.23f * build + 0.05f), 0.5f, 0.02f), Vec3(0.09f, 0.3f, 0.1f), skin);
+        }
+    }
+    const float head_y = robed ? 0.92f : 0.86f;
+    _add(_body, ShapeKit::SPHERE, Vec3(0.0f, head_y, 0.02f), Vec3(0.32f), skin);
+    _eyes(_body, Vec3(0.0f, head_y + 0.03f, 0.16f), 0.07f, 0.06f, eyes);
+    if (has(kind, "goblin") || has(kind, "shaman") || has(kind, "bomber")) {
+        for (float side : {-1.0f, 1.0f}) {
+            auto* ear = _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, head_y + 0.04f, 0.0f), Vec3(0.07f, 0.2f, 0.07f), skin);
+            ear->rotation = glm::angleAxis(-side * 1.2f, Vec3(0.0f, 0.0f, 1.0f));
+        }
+    }
+    if (has(kind, "bomber")) {
+        _add(_body, ShapeKit::SPHERE, Vec3(0.3f, 0.55f, 0.15f), Vec3(0.24f), Color(0.08f, 0.08f, 0.1f, 1.0f));
+        _kit.part(_body, ShapeKit::SPHERE, Vec3(0.3f, 0.72f, 0.15f), Vec3(0.07f), Color(1.0f),
+                  _kit.glow(Color(1.0f, 0.55f, 0.1f, 1.0f), 3.0f));
+    } else if (robed) {
+        _add(_body, ShapeKit::CYLINDER, Vec3(0.3f, 0.55f, 0.1f), Vec3(0.04f, 1.0f, 0.04f), WOOD);
+        const Color orb = has(kind, "lich") ? Color(0.7f, 0.3f, 1.0f, 1.0f) : Color(0.4f, 1.0f, 0.35f, 1.0f);
+        _kit.part(_body, ShapeKit::SPHERE, Vec3(0.3f, 1.1f, 0.1f), Vec3(0.14f), Color(1.0f), _kit.glow(orb, 2.5f));
+        if (has(kind, "lich")) _add(_body, ShapeKit::CONE, Vec3(0.0f, head_y + 0.2f, -0.02f), Vec3(0.36f, 0.3f, 0.36f), cloth);
+    } else if (has(kind, "orc") || has(kind, "knight")) {
+        for (float side : {-1.0f, 1.0f}) {
+            _add(_body, ShapeKit::SPHERE, Vec3(side * 0.22f * build, 0.68f, 0.0f), Vec3(0.16f, 0.1f, 0.16f), METAL, _kit.glossy());
+        }
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, head_y + 0.08f, 0.0f), Vec3(0.34f, 0.2f, 0.34f), METAL, _kit.glossy());
+        _add(_body, ShapeKit::BOX, Vec3(0.32f, 0.55f, 0.2f), Vec3(0.05f, 0.5f, 0.05f), METAL, _kit.glossy());
+        if (has(kind, "knight")) {
+            _kit.part(_body, ShapeKit::BOX, Vec3(-0.3f, 0.5f, 0.12f), Vec3(0.05f, 0.36f, 0.28f), Color(1.0f),
+                      _kit.glow(Color(0.3f, 0.6f, 1.0f, 1.0f), 1.5f));
+        } else {
+            for (float side : {-1.0f, 1.0f}) {
+                auto* horn = _add(_body, ShapeKit::CONE, Vec3(side * 0.16f, head_y + 0.18f, 0.0f), Vec3(0.06f, 0.2f, 0.06f),
+                                  Color(0.92f, 0.88f, 0.78f, 1.0f));
+                horn->rotation = glm::angleAxis(-side * 0.5f, Vec3(0.0f, 0.0f, 1.0f));
+            }
+        }
+    } else if (has(kind, "skeleton")) {
+        _add(_body, ShapeKit::BOX, Vec3(0.22f, 0.55f, 0.2f), Vec3(0.03f, 0.5f, 0.04f), METAL, _kit.glossy());
+    } else if (has(kind, "mummy")) {
+        for (int k = 0; k < 4; ++k) {
+            auto* band = _add(_body, ShapeKit::BOX, Vec3(0.0f, 0.36f + 0.1f * float(k), 0.0f), Vec3(0.42f, 0.03f, 0.3f),
+                              lighter(body, 0.3f));
+            band->rotation = glm::angleAxis((k % 2 ? 0.25f : -0.25f), Vec3(0.0f, 0.0f, 1.0f));
+        }
+    } else {
+        // A club, and for trolls and ogres tusks as well.
+        const float big = build > 1.2f ? 1.5f : 1.0f;
+        auto* club = _add(_body, ShapeKit::CYLINDER, Vec3(0.3f * build, 0.55f, 0.18f), Vec3(0.07f * big, 0.45f * big, 0.07f * big), WOOD);
+        club->rotation = glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f));
+        if (build > 1.2f) {
+            for (float side : {-1.0f, 1.0f}) {
+                _add(_body, ShapeKit::CONE, Vec3(side * 0.07f, head_y - 0.1f, 0.16f), Vec3(0.04f, 0.1f, 0.04f), Color(0.95f));
+            }
+        }
+    }
+}
+
+void EnemyView::_wolf(Node* parent, Color fur) {
+    _add(parent, ShapeKit::SPHERE, Vec3(0.0f, 0.42f, 0.0f), Vec3(0.36f, 0.34f, 0.8f), fur);
+    _add(parent, ShapeKit::SPHERE, Vec3(0.0f, 0.56f, 0.42f), Vec3(0.3f, 0.28f, 0.3f), fur);
+    _add(parent, ShapeKit::BOX, Vec3(0.0f, 0.5f, 0.6f), Vec3(0.14f, 0.12f, 0.2f), darker(fur, 0.2f));
+    for (float side : {-1.0f, 1.0f}) {
+        _add(parent, ShapeKit::CONE, Vec3(side * 0.09f, 0.74f, 0.4f), Vec3(0.07f, 0.14f, 0.07f), fur);
+        for (float z : {-0.25f, 0.25f}) _add(parent, ShapeKit::BOX, Vec3(side * 0.12f, 0.14f, z), Vec3(0.08f, 0.3f, 0.08f), darker(fur, 0.15f));
+    }
+    auto* tail = _add(parent, ShapeKit::CYLINDER, Vec3(0.0f, 0.5f, -0.46f), Vec3(0.06f, 0.3f, 0.06f), fur);
+    tail->rotation = glm::angleAxis(-0.9f, Vec3(1.0f, 0.0f, 0.0f));
+    const Color eyes = fur.b > 0.8f ? Color(0.4f, 0.85f, 1.0f, 1.0f) : EYE_COLOR;
+    _eyes(parent, Vec3(0.0f, 0.6f, 0.56f), 0.07f, 0.05f, eyes);
+}
+
+void EnemyView::_flyer(const std::string& kind, Color body) {
+    const bool dragon = kind == "drake" || kind == "dragon";
+    Color eyes = EYE_COLOR;
+    if (dragon) {
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.5f, 0.0f), Vec3(0.4f, 0.38f, 0.9f), body);
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.5f), Vec3(0.28f), body);
+        auto* tail = _add(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.6f), Vec3(0.16f, 0.5f, 0.16f), body);
+        tail->rotation = glm::angleAxis(-1.5f, Vec3(1.0f, 0.0f, 0.0f));
+        for (float side : {-1.0f, 1.0f}) {
+            _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 0.88f, 0.45f), Vec3(0.05f, 0.16f, 0.05f), Color(0.15f, 0.12f, 0.12f, 1.0f));
+        }
+        eyes = Color(1.0f, 0.8f, 0.1f, 1.0f);
+        _eyes(_body, Vec3(0.0f, 0.74f, 0.63f), 0.08f, 0.05f, eyes);
+    } else {
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.5f, 0.0f), Vec3(0.4f, 0.46f, 0.38f), body);
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.86f, 0.04f), Vec3(0.28f), lighter(body, 0.15f));
+        if (kind == "imp") {
+            eyes = Color(1.0f, 0.9f, 0.2f, 1.0f);
+            for (float side : {-1.0f, 1.0f}) {
+                _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 1.02f, 0.02f), Vec3(0.05f, 0.14f, 0.05f), Color(0.15f, 0.1f, 0.1f, 1.0f));
+            }
+            _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.45f, 0.16f), Vec3(0.18f), Color(1.0f),
+                      _kit.glow(Color(1.0f, 0.5f, 0.1f, 1.0f), 2.0f));
+        }
+        for (float side : {-1.0f, 1.0f}) _add(_body, ShapeKit::CONE, Vec3(side * 0.1f, 0.16f, 0.05f), Vec3(0.06f, 0.2f, 0.06f), Color(0.85f, 0.7f, 0.3f, 1.0f));
+        _eyes(_body, Vec3(0.0f, 0.9f, 0.16f), 0.06f, 0.05f, eyes);
+    }
+    const float len = dragon ? 0.6f : 0.45f;
+    for (float side : {-1.0f, 1.0f}) {
+        Node* pivot = _body->add<Node>();
+        pivot->position = Vec3(side * 0.16f, 0.62f, 0.0f);
+        _add(pivot, ShapeKit::BOX, Vec3(side * len * 0.5f, 0.0f, 0.0f), Vec3(len, 0.03f, len * 0.6f), darker(body, 0.35f));
+        _wings.emplace_back(pivot, side);
+    }
+}
+
+void EnemyView::_shroom(Color body) {
+    _add(_body, ShapeKit::CYLINDER, Vec3(0.0f, 0.25f, 0.0f), Vec3(0.26f, 0.5f, 0.26f), Color(0.95f, 0.9f, 0.78f, 1.0f));
+    _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.6f, 0.0f), Vec3(0.7f, 0.4f, 0.7f), body);
+    for (int k = 0; k < 5; ++k) {
+        const float a = float(k) * 2.0f * PI / 5.0f;
+        _add(_body, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.22f, 0.74f, std::sin(a) * 0.22f), Vec3(0.1f, 0.06f, 0.1f), Color(1.0f));
+    }
+    _eyes(_body, Vec3(0.0f, 0.32f, 0.13f), 0.06f, 0.05f, EYE_COLOR);
+}
+
+void EnemyView::_ghost(Color body) {
+    const MaterialPtr mist = _kit.glow(with_alpha(lighter(body, 0.3f), 0.55f), 0.6f);
+    _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.9f, 0.0f), Vec3(0.46f), Color(1.0f), mist);
+    auto* tail = _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.05f), Vec3(0.42f, 0.7f, 0.42f), Color(1.0f), mist);
+    tail->rotation = glm::angleAxis(PI, Vec3(1.0f, 0.0f, 0.0f));
+    _eyes(_body, Vec3(0.0f, 0.95f, 0.2f), 0.08f, 0.07f, Color(0.3f, 0.6f, 1.0f, 1.0f));
+}
+
+void EnemyView::_golem(Color body) {
+    _add(_body, ShapeKit::BOX, Vec3(0.0f, 0.65f, 0.0f), Vec3(0.6f, 0.55f, 0.4f), body);
+    _add(_body, ShapeKit::BOX, Vec3(0.0f, 1.08f, 0.04f), Vec3(0.3f, 0.26f, 0.28f), body);
+    for (float side : {-1.0f, 1.0f}) {
+        _add(_body, ShapeKit::BOX, Vec3(side * 0.42f, 0.6f, 0.0f), Vec3(0.18f, 0.55f, 0.2f), darker(body, 0.1f));
+        _add(_body, ShapeKit::BOX, Vec3(side * 0.16f, 0.2f, 0.0f), Vec3(0.2f, 0.4f, 0.24f), darker(body, 0.2f));
+    }
+    const Color core = body.r > body.b ? Color(1.0f, 0.45f, 0.1f, 1.0f) : Color(0.4f, 0.8f, 1.0f, 1.0f);
+    _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.2f), Vec3(0.16f), Color(1.0f), _kit.glow(core, 3.0f));
+    _eyes(_body, Vec3(0.0f, 1.1f, 0.19f), 0.07f, 0.05f, core);
+}
+
+void EnemyView::_worm(bool digger, Color body) {
+    const int count = digger ? 3 : 5;
+    for (int k = 0; k < count; ++k) {
+        const float s = 0.42f * (1.0f - 0.13f * float(k));
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, s * 0.5f, -0.28f * float(k)), Vec3(s), k == 0 ? body : darker(body, 0.1f * float(k)));
+    }
+    if (digger) {
+        for (float side : {-1.0f, 1.0f}) {
+            _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, 0.15f, 0.22f), Vec3(0.08f, 0.22f, 0.08f), Color(0.85f, 0.8f, 0.7f, 1.0f))
+                ->rotation = glm::angleAxis(1.3f, Vec3(1.0f, 0.0f, 0.0f));
+        }
+    } else {
+        for (int k = 0; k < 6; ++k) {
+            const float a = float(k) * 2.0f * PI / 6.0f;
+            _add(_body, ShapeKit::CONE, Vec3(std::cos(a) * 0.12f, 0.21f + std::sin(a) * 0.12f, 0.22f), Vec3(0.04f, 0.1f, 0.04f),
+                 Color(0.95f))->rotation = glm::angleAxis(1.5708f, Vec3(1.0f, 0.0f, 0.0f));
+        }
+    }
+    _eyes(_body, Vec3(0.0f, 0.3f, 0.18f), 0.08f, 0.05f, EYE_COLOR);
+}
+
+void EnemyView::update(float delta, const ViewFrame& frame) {
+    if (_dying) return;
+    if (_logic->is_frozen() != _iced) {
+        _iced = _logic->is_frozen();
+        _apply_look();
+    }
+    if (_iced) return;
+    _time += delta;
+    _sync(std::min(12.0f * delta, 1.0f));
+    // Camera-facing bar, left-aligned along the screen's right direction.
+    if (_bar_back->visible) {
+        const Vec3 base(0.0f, _bar_height * _scale, 0.0f);
+        _bar_back->position = base;
+        _bar_fill->position = base - frame.camera_right * ((1.0f - _fill) * 0.35f) + frame.to_camera * 0.02f;
+    }
+}
+
+void EnemyView::_sync(float weight) {
+    const EnemyLogic& m = *_logic;
+    const Vec2 p = m.position();
+    const float height = m.is_flying() ? m.data->fly_height : 0.0f;
+    const Vec3 target(p.x, height, p.y);
+    _root->position = glm::mix(_root->position, target, weight);
+    const Vec2 d = m.direction();
+    if (glm::length(d) > 1e-5f) _heading += wrap_angle(std::atan2(d.x, d.y) - _heading) * weight;
+
+    const float flap = m.is_flying() ? 0.6f : 0.1f;
+    for (auto& [pivot, side] : _wings) pivot->rotation = glm::angleAxis(side * std::sin(12.0f * _time) * flap, Vec3(0.0f, 0.0f, 1.0f));
+
+    const float hidden = m.is_burrowed() ? 0.85f : (!m.is_targetable() ? 0.75f : 0.0f);
+    if (hidden != _hidden) {
+        _hidden = hidden;
+        _apply_look();
+    }
+
+    glm::quat turn = glm::angleAxis(_heading, Vec3(0.0f, 1.0f, 0.0f));
+    Vec3 offset(0.0f);
+    if (m.state == EnemyLogic::ATTACKING) {
+        const float interval = std::max(m.data->attack_interval, 0.05f);
+        const float h = std::max(std::sin(2.0f * PI * _time / interval), 0.0f);
+        offset = turn * Vec3(0.0f, 0.0f, 0.2f * h);
+        turn = turn * glm::angleAxis(0.35f * h, Vec3(1.0f, 0.0f, 0.0f));
+    } else {
+        offset.y = std::abs(std::sin(9.0f * _time)) * 0.08f;
+        turn = turn * glm::angleAxis(std::sin(9.0f * _time) * 0.08f, Vec3(0.0f, 0.0f, 1.0f));
+    }
+    _body->position = offset;
+    _body->rotation = turn;
+
+    _fill = m.max_hp > 0.0f ? std::clamp(m.hp / m.max_hp, 0.0f, 1.0f) : 0.0f;
+    const bool show = _fill < 1.0f && _hidden == 0.0f;
+    _bar_back->visible = _bar_fill->visible = show;
+    if (show) {
+        _bar_fill->scale.x = 0.7f * _fill;
+        _bar_fill->tint = _fill < 0.3f ? Color(0.95f, 0.25f, 0.15f, 1.0f)
+                                       : _fill < 0.6f ? Color(1.0f, 0.8f, 0.15f, 1.0f) : Color(0.35f, 0.9f, 0.3f, 1.0f);
+    }
+}
+
+void EnemyView::_apply_look() {
+    for (auto& [node, color] : _parts) {
+        Color c = color;
+        if (_iced) c = Color(glm::mix(Vec3(color), Vec3(ICE), 0.7f), 1.0f);
+        if (_hidden > 0.0f) {
+            // Hidden monsters are drawn as a faint see-through shape.
+            node->material = _kit.clear();
+            c.a = 1.0f - _hidden;
+        } else if (node->material == _kit.clear()) {
+            node->material = _kit.lit();
+        }
+        node->tint = c;
+    }
+}
+
+void EnemyView::flash() {
+    if (_dying) return;
+    const Vec3 normal(_scale);
+    animator().tween(_body->life())->property(&_body->scale, normal * 1.15f, 0.05)->property(&_body->scale, normal, 0.08);
+}
+
+void EnemyView::die() {
+    if (_dying) return;
+    _dying = true;
+    _logic = nullptr;
+    _bar_back->visible = _bar_fill->visible = false;
+    auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), Vec3(0.35f, 0.6f, 0.35f),
+                           Color(0.35f, 0.32f, 0.38f, 0.8f), _kit.clear());
+    puff->cast_shadow = false;
+    animator().tween(puff->life())->property(&puff->scale, Vec3(1.12f, 1.9f, 1.12f), 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
+    auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), Vec3(0.24f, 0.6f, 0.24f), Color(1.0f),
+                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.9f), 4.0f));
+    soul->cast_shadow = false;
+    animator()
+        .tween(soul->life())
+        ->property(&soul->position, Vec3(0.0f, 4.5f, 0.0f), DEATH_TIME, Ease::SINE_IN_OUT)
+        ->parallel()
+        ->property(&soul->tint.a, 0.0f, DEATH_TIME, Ease::QUAD_IN)
+        ->parallel()
+        ->property(&soul->scale, Vec3(0.14f, 0.96f, 0.14f), DEATH_TIME);
+    animator().tween(_body->life())->property(&_body->scale, Vec3(1.3f, 0.05f, 1.3f) * _scale, 0.35);
+    Node* root = _root;
+    animator().after(DEATH_TIME, [root] { root->queue_free(); }, root->life());
+}
+
+void EnemyView::remove() {
+    if (_root) _root->queue_free();
+    _dying = true;
+    _logic = nullptr;
+}
+
+void EnemyView::refresh_model() {
+    if (_dying || !_body) return;
+    _body->queue_free();
+    _root->detach_child(_body).reset();
+    _build();
+    _apply_look();
+}
+
+}  // namespace eld
