@@ -134,8 +134,16 @@ void Level::_connect() {
 
 // ---- frame ----
 
-void Level::advance_frame() {
-    int steps = std::clamp(speed, 1, MAX_SPEED);
+void Level::advance(float frame_seconds) {
+    if (!(frame_seconds > 0.0f)) return;
+    _step_debt += static_cast<double>(frame_seconds) * std::clamp(speed, 1, MAX_SPEED);
+    // A hair of tolerance, so that a 1/60 s frame at speed n is exactly n steps despite rounding.
+    int steps = static_cast<int>(_step_debt / STEP + 1e-6);
+    _step_debt = std::max(_step_debt - steps * static_cast<double>(STEP), 0.0);
+    if (steps > MAX_STEPS_PER_FRAME) {
+        steps = MAX_STEPS_PER_FRAME;
+        _step_debt = 0.0;
+    }
     for (int i = 0; i < steps && !_game_over; ++i) update(STEP);
 }
 

@@ -74,6 +74,7 @@ public:
     // One simulation step of game time; faster speeds run more steps per frame.
     static constexpr float STEP = 1.0f / 60.0f;
     static constexpr int MAX_SPEED = 3;
+    static constexpr int MAX_STEPS_PER_FRAME = 12;
     static constexpr const char* DEFAULT_INFO =
         "Turm/Falle aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen";
 
@@ -121,8 +122,11 @@ public:
     const EnemyData* last_attacker() const { return _last_attacker.get(); }
 
     // --- frame
-    // One real frame: runs speed steps of STEP seconds of game time each.
-    void advance_frame();
+    // One real frame of the given length: game time advances by it times speed, in whole steps of
+    // STEP (a remainder waits for the next frame; a long stall runs at most MAX_STEPS_PER_FRAME).
+    void advance(float frame_seconds);
+    // One frame at 60 frames per second: exactly speed steps.
+    void advance_frame() { advance(STEP); }
     // One step of the round in the fixed order; delta in game seconds.
     void update(float delta);
     // The wave button.
@@ -162,6 +166,8 @@ private:
     // Research bonus on kill gold, read once at set-up.
     double _gold_bonus = 0.0;
     double _time = 0.0;
+    // Game time owed to the simulation, below one step.
+    double _step_debt = 0.0;
     RoundResult _last_reward;
     std::shared_ptr<const EnemyData> _last_attacker;
     // Definitions announced in wave banners, and definitions spawned this round.

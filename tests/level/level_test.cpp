@@ -405,9 +405,18 @@ TEST_F(RoundTest, FasterSpeedRunsMoreStepsPerFrame) {
     level.speed = 3;
     level.advance_frame();
     EXPECT_NEAR(level.game_time(), 3.0 * Level::STEP, 1e-6);
-    level.speed = 9;
+    level.speed = 9;  // limited to 3
     level.advance_frame();
     EXPECT_NEAR(level.game_time(), 6.0 * Level::STEP, 1e-6);
+    // A 30 fps frame at speed 1 is two steps; half a step waits for the next frame.
+    level.speed = 1;
+    level.advance(2.0f * Level::STEP);
+    level.advance(0.5f * Level::STEP);
+    EXPECT_NEAR(level.game_time(), 8.0 * Level::STEP, 1e-6);
+    level.advance(0.5f * Level::STEP);
+    EXPECT_NEAR(level.game_time(), 9.0 * Level::STEP, 1e-6);
+    level.advance(10.0f);  // a stall runs a bounded number of steps
+    EXPECT_NEAR(level.game_time(), (9.0 + Level::MAX_STEPS_PER_FRAME) * Level::STEP, 1e-5);
 }
 
 }  // namespace eld::test

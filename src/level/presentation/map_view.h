@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/instanced_group.h"
+#include "engine/render/mesh.h"
+#include "engine/render/node.h"
+#include "src/projectiles/presentation/shape_kit.h"
+
+namespace eld {
+
+class MapGrid;
+
+// The colours of one map theme.
+struct ThemeColors {
+    Color grass, outer, path, edge, water;
+    Color trees[4];
+    Color rock;
+    bool flowers = true;
+    bool lava = false;
+};
+
+// The static 3D scene of a map built from its cell grid: ground, water, paths with borders,
+// bridges, trees, rocks, flowers, portals, hills, crystals, ice and quicksand, and the overlay of
+// buildable cells shown while building. Trees, rocks, flowers and the overlay are instanced groups.
+class MapView {
+public:
+    static constexpr Color COLOR_WOOD{0.62f, 0.40f, 0.22f, 1.0f};
+    static constexpr Color COLOR_PORTAL{0.65f, 0.20f, 0.95f, 1.0f};
+
+    // The theme's colour set; an unknown id gets the meadow.
+    static const ThemeColors& theme_colors(const std::string& theme);
+    // A flat band of the width along a polyline at height y, with rounded joins and ends.
+    static engine::MeshPtr make_strip_mesh(const std::vector<Vec2>& points, float width, float y);
+
+    MapView(ShapeKit& kit, engine::Node& parent) : _kit(kit), _parent(parent) {}
+    void build(const MapGrid& grid);
+
+    void set_grid_overlay_visible(bool value);
+    bool is_grid_overlay_visible() const { return _overlay && _overlay->visible; }
+    // Hides a cleared tree (kind "tree") or rock; indices beyond the groups are ignored.
+    void hide_obstacle(const std::string& kind, int index);
+
+    engine::Node* root() const { return _root; }
+    int tree_count() const { return _trunks ? _trunks->count() : 0; }
+    int flower_count() const { return _flowers ? _flowers->count() : 0; }
+    int bridge_count() const { return _bridges; }
+    bool has_water() const { return _water; }
+
+private:
+    ShapeKit& _kit;
+    engine::Node& _parent;
+    engine::Node* _root = nullptr;
+    engine::InstancedGroup* _trunks = nullptr;
+    engine::InstancedGroup* _crowns = nullptr;
+    engine::InstancedGroup* _rocks = nullptr;
+    engine::InstancedGroup* _flowers = nullptr;
+    engine::InstancedGroup* _overlay = nullptr;
+    int _bridges = 0;
+    bool _water = false;
+
+    void _ground(const MapGrid& grid, const ThemeColors& t);
+    void _water_and_paths(const MapGrid& grid, const ThemeColors& t);
+    void _obstacles(const MapGrid& grid, const ThemeColors& t);
+    void _portals(const MapGrid& grid);
+    void _features(const MapGrid& grid, const ThemeColors& t);
+    void _grid_overlay(const MapGrid& grid);
+};
+
+}  // namespace eld
