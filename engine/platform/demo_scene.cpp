@@ -61,7 +61,8 @@ MeshPtr path_mesh() {
 void DemoScene::enter(Engine& engine) {
     (void)engine;
     _environment.sky_top = Color(0.18f, 0.38f, 0.78f, 1.0f);
-    _environment.sky_horizon = Color(0.86f, 0.80f, 0.70f, 1.0f);
+    _environment.sky_horizon = Color(0.84f, 0.82f, 0.76f, 1.0f);
+    _environment.sky_curve = 0.3f;
     _environment.sky_ground = Color(0.25f, 0.24f, 0.22f, 1.0f);
     _environment.glow_threshold = 1.0f;
     _environment.glow_intensity = 0.9f;
@@ -144,7 +145,7 @@ void DemoScene::enter(Engine& engine) {
 void DemoScene::update(double real_dt) {
     _time += real_dt;
     float a = float(_time) * 0.08f + 0.6f;
-    _camera.look_at(Vec3(std::cos(a) * 27.0f, 10.0f, std::sin(a) * 27.0f + 2.0f), Vec3(0.0f, 2.5f, 2.0f));
+    _camera.look_at(Vec3(std::cos(a) * 27.0f, 10.0f, std::sin(a) * 27.0f + 2.0f), Vec3(0.0f, 4.0f, 2.0f));
 }
 
 }  // namespace eld::engine

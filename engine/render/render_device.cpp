@@ -1,6 +1,7 @@
 #include "engine/render/render_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <GLES3/gl3.h>
@@ -555,7 +556,9 @@ void RenderDevice::render(RenderQueue& queue, const Camera& camera, const Enviro
     _cam_right = Vec3(view[0][0], view[1][0], view[2][0]);
     _cam_up = Vec3(view[0][1], view[1][1], view[2][1]);
 
+    auto t0 = std::chrono::steady_clock::now();
     _build_batches(queue, camera);
+    stats->prepare_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     _draw_shadow(queue, camera, env, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _scene.fbo);

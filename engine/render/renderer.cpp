@@ -26,6 +26,7 @@ void Renderer::render(Node& root, const Camera& camera, const Environment& env, 
     if (!ready()) return;
     _queue.clear();
     _queue.gather(root);
+    _stats.prepare_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     _device->render(_queue, camera, env, viewport, time, &_stats);
     _stats.cpu_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }

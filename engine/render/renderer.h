@@ -33,8 +33,11 @@ struct RenderStats {
     int draw_calls = 0;
     int instances = 0;
     int triangles = 0;
-    // CPU time spent gathering, sorting and submitting the frame.
+    // CPU time of the whole frame call: gathering, sorting and every GL call (on a software GL
+    // driver this includes the driver's own waits for rendering).
     double cpu_ms = 0.0;
+    // CPU time of our own preparation only: walking the tree, sorting and batching.
+    double prepare_ms = 0.0;
 };
 
 class RenderDevice;
