@@ -78,10 +78,12 @@ struct BusyRound {
             for (int c = 0; c < grid.width(); ++c)
                 if (grid.is_buildable({c, r})) cells.push_back({grid.dist_to_routes(grid.cell_center({c, r})), {c, r}});
         std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : (a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x);
+            return a.first != b.first ? a.first < b.first
+                                      : (a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x);
         });
         const auto& kinds = level->towers_available;
-        for (size_t i = 0; i < cells.size() && static_cast<int>(level->towers.size()) < tower_count && !kinds.empty(); ++i)
+        for (size_t i = 0; i < cells.size() && static_cast<int>(level->towers.size()) < tower_count && !kinds.empty();
+             ++i)
             level->build_tower(kinds[i % kinds.size()], cells[i].second);
         for (int i = 0; i < monsters; ++i) {
             const PathLine& route = *level->routes[static_cast<size_t>(i) % level->routes.size()];

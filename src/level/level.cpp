@@ -28,8 +28,7 @@ std::string format(const char* pattern, int a, int b = 0) {
 
 // ---- set-up ----
 
-Level::Level(LevelPresenter& presenter, LevelSetup round_setup)
-    : setup(std::move(round_setup)), _presenter(presenter) {
+Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::move(round_setup)), _presenter(presenter) {
     speed = 1;
     if (setup.from_session && GameSession::active) {
         setup.map = GameSession::level_path(GameSession::map_index, GameSession::stage);
@@ -66,7 +65,8 @@ Level::~Level() = default;
 void Level::_load_content() {
     map_data = engine::load_record<MapData>(setup.map);
     if (!map_data) {
-        engine::ContentProblems::report(engine::record_file(setup.map), "", "map missing: playing an empty default map");
+        engine::ContentProblems::report(engine::record_file(setup.map), "",
+                                        "map missing: playing an empty default map");
         map_data = std::make_shared<MapData>();
     }
     map_index = map_data->map_index;
@@ -116,9 +116,10 @@ void Level::_build_routes() {
 
 void Level::_build_citadel() {
     auto data = engine::load_record<CitadelData>(setup.citadel);
-    if (!data) engine::ContentProblems::report(engine::record_file(setup.citadel), "", "citadel missing: built-in values");
-    citadel = std::make_unique<CitadelState>(
-        static_cast<float>(difficulty->citadel_hp * Research::mult("citadel_hp")), data);
+    if (!data)
+        engine::ContentProblems::report(engine::record_file(setup.citadel), "", "citadel missing: built-in values");
+    citadel =
+        std::make_unique<CitadelState>(static_cast<float>(difficulty->citadel_hp * Research::mult("citadel_hp")), data);
     citadel->res_damage = static_cast<float>(Research::mult("citadel_damage"));
     citadel->res_range = static_cast<float>(Research::mult("citadel_range"));
     citadel->res_charge = static_cast<float>(Research::mult("citadel_charge"));
@@ -222,8 +223,10 @@ void Level::_release_waves(float delta) {
         _spawn(released[i], 0.0f, nullptr, -1, portal);
     }
     // The counter and preview change only with the state; the countdown button every second.
-    if (waves->state != before || waves->current != wave_before) _update_wave_ui();
-    else if (waves->state == WaveRunner::COUNTDOWN) _update_wave_button();
+    if (waves->state != before || waves->current != wave_before)
+        _update_wave_ui();
+    else if (waves->state == WaveRunner::COUNTDOWN)
+        _update_wave_button();
 }
 
 // The spell book joins the round with the spells.
@@ -396,8 +399,8 @@ EnemyLogic* Level::_spawn(std::shared_ptr<const EnemyData> data, float at_distan
     if (!data) data = std::make_shared<const EnemyData>();
     if (route < 0 || route >= static_cast<int>(routes.size())) route = _choose_route(*data, portal);
     const int wave = waves->current;
-    float hp_factor = static_cast<float>(difficulty->enemy_hp_mult * map_data->enemy_hp_mult) *
-                      waves->hp_factor(std::max(wave, 1));
+    float hp_factor =
+        static_cast<float>(difficulty->enemy_hp_mult * map_data->enemy_hp_mult) * waves->hp_factor(std::max(wave, 1));
     float lateral = static_cast<float>(_rng.uniform_real(-0.55, 0.55));
 
     std::unique_ptr<EnemyLogic> slot;
@@ -475,30 +478,37 @@ void Level::_on_wave_started(int number) {
         for (const WaveSummaryEntry& e : wave->summary()) {
             if (!e.enemy || std::find(_seen.begin(), _seen.end(), e.enemy.get()) != _seen.end()) continue;
             _seen.push_back(e.enemy.get());
-            if (any) fresh += ", ";
-            else tip = e.enemy->tip;
+            if (any)
+                fresh += ", ";
+            else
+                tip = e.enemy->tip;
             fresh += e.enemy->icon + " " + e.enemy->display_name;
             any = true;
         }
     }
-    if (any) banner("Neu: " + fresh + "\n" + tip, 4.5f);
-    else if (!endless && number == waves->total()) banner("Letzte Welle!", 2.5f);
-    else banner(format("Welle %d", number), 1.5f);
+    if (any)
+        banner("Neu: " + fresh + "\n" + tip, 4.5f);
+    else if (!endless && number == waves->total())
+        banner("Letzte Welle!", 2.5f);
+    else
+        banner(format("Welle %d", number), 1.5f);
     _presenter.set_info("");
     _update_wave_ui();
 }
 
 void Level::_update_wave_ui() {
     std::string tag;
-    if (!endless) tag = stage == GameSession::STAGES ? format("👑 %d-%d · ", map_index, stage)
-                                                      : format("%d-%d · ", map_index, stage);
+    if (!endless)
+        tag = stage == GameSession::STAGES ? format("👑 %d-%d · ", map_index, stage)
+                                           : format("%d-%d · ", map_index, stage);
     _presenter.set_wave(tag, waves->current, endless ? -1 : waves->total());
     std::vector<WaveSummaryEntry> summary;
     std::vector<std::shared_ptr<EnemyData>> fresh;
     if (const WaveData* next = waves->next_wave()) {
         summary = next->summary();
         for (const auto& e : summary)
-            if (e.enemy && std::find(_seen.begin(), _seen.end(), e.enemy.get()) == _seen.end()) fresh.push_back(e.enemy);
+            if (e.enemy && std::find(_seen.begin(), _seen.end(), e.enemy.get()) == _seen.end())
+                fresh.push_back(e.enemy);
     }
     _presenter.set_preview(summary, fresh);
     _button_state = -1;
@@ -513,9 +523,12 @@ void Level::_update_wave_button() {
     _button_state = state;
     _button_wave = next;
     _button_seconds = seconds;
-    if (state == WaveRunner::BUILD) _presenter.set_wave_button(format("▶ Welle %d starten", next));
-    else if (state == WaveRunner::COUNTDOWN) _presenter.set_wave_button(format("⏩ Welle %d  (%d s)", next, seconds));
-    else _presenter.set_wave_button("");
+    if (state == WaveRunner::BUILD)
+        _presenter.set_wave_button(format("▶ Welle %d starten", next));
+    else if (state == WaveRunner::COUNTDOWN)
+        _presenter.set_wave_button(format("⏩ Welle %d  (%d s)", next, seconds));
+    else
+        _presenter.set_wave_button("");
 }
 
 void Level::banner(const std::string& text, float seconds) { _presenter.banner(text, seconds); }

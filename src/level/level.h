@@ -35,10 +35,9 @@ struct LevelSetup {
     std::string citadel = "data/citadel/citadel";
     // Played when the map names no wave set (or its set cannot be loaded).
     std::string wave_set = "data/waves/map_01_waves";
-    std::vector<std::string> towers{"data/towers/archer",   "data/towers/cannon",   "data/towers/frost",
-                                    "data/towers/fire",     "data/towers/lightning", "data/towers/poison",
-                                    "data/towers/catapult", "data/towers/arcane",   "data/towers/wind",
-                                    "data/towers/light"};
+    std::vector<std::string> towers{
+        "data/towers/archer", "data/towers/cannon",   "data/towers/frost",  "data/towers/fire", "data/towers/lightning",
+        "data/towers/poison", "data/towers/catapult", "data/towers/arcane", "data/towers/wind", "data/towers/light"};
     bool endless = false;
     // Plays only the first waves of the set (0 = all), for short simulations.
     int max_waves = 0;

@@ -99,7 +99,8 @@ void Level::_instant_hit(TowerLogic& tower, EnemyLogic* target) {
             from = to;
         }
     } else if (d.shot == TowerData::BEAM) {
-        _presenter.bolt(muzzle, _at(at, 0.5f), d.projectile_color, 0.09f + 0.02f * static_cast<float>(tower.beam_stacks));
+        _presenter.bolt(muzzle, _at(at, 0.5f), d.projectile_color,
+                        0.09f + 0.02f * static_cast<float>(tower.beam_stacks));
     } else if (d.shot == TowerData::GUST) {
         Color faint = d.projectile_color;
         faint.a *= 0.6f;

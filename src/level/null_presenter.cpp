@@ -4,8 +4,6 @@
 
 namespace eld {
 
-Vec3 NullPresenter::muzzle_position(const TowerLogic& tower) const {
-    return {tower.pos.x, MUZZLE_HEIGHT, tower.pos.y};
-}
+Vec3 NullPresenter::muzzle_position(const TowerLogic& tower) const { return {tower.pos.x, MUZZLE_HEIGHT, tower.pos.y}; }
 
 }  // namespace eld

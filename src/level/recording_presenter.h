@@ -59,7 +59,8 @@ public:
     void set_wave(const std::string& tag, int current, int total) override {
         _add("set_wave", tag, float(current), float(total));
     }
-    void set_preview(std::span<const WaveSummaryEntry> next, std::span<const std::shared_ptr<EnemyData>> fresh) override {
+    void set_preview(std::span<const WaveSummaryEntry> next,
+                     std::span<const std::shared_ptr<EnemyData>> fresh) override {
         _add("set_preview", {}, float(next.size()), float(fresh.size()));
     }
     void set_wave_button(const std::string& text) override { _add("set_wave_button", text); }

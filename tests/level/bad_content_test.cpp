@@ -36,8 +36,8 @@ TEST_F(RoundTest, MissingOrUnknownDifficultyUsesTheDefaults) {
     // A content root without difficulty files.
     TempDir root;
     std::filesystem::create_directories(root.file("tests/scenarios"));
-    std::filesystem::copy(std::string(ELD_SOURCE_DIR) + "/tests/scenarios/content", root.file("tests/scenarios/content"),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(ELD_SOURCE_DIR) + "/tests/scenarios/content",
+                          root.file("tests/scenarios/content"), std::filesystem::copy_options::recursive);
     fresh_content(root.path());
     {
         Level level(view, line_setup());

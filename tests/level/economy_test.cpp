@@ -11,9 +11,9 @@ TEST(Economy, DisplaysRoundedDownAndComparesRoundedCosts) {
         double left;
     };
     const Case cases[] = {
-        {10.6, 10.5, false, 10.6},  // 10.5 counts as 11
-        {10.6, 10.4, true, 0.6},    // 10.4 counts as 10
-        {9.99995, 10.0, true, 0.0}, // float noise under the tolerance
+        {10.6, 10.5, false, 10.6},   // 10.5 counts as 11
+        {10.6, 10.4, true, 0.6},     // 10.4 counts as 10
+        {9.99995, 10.0, true, 0.0},  // float noise under the tolerance
         {0.0, 0.0, true, 0.0},
     };
     for (const Case& c : cases) {
