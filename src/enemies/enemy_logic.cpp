@@ -77,10 +77,11 @@ float EnemyLogic::type_mult(int type) const {
 }
 
 void EnemyLogic::_locate() const {
-    if (_at_path == path.get() && _at_distance == distance) return;
+    if (_at_path == path.get() && _at_distance == distance && _at_length == path->length()) return;
     _cursor.locate(*path, distance, _at_point, _at_dir);
     _at_path = path.get();
     _at_distance = distance;
+    _at_length = path->length();
 }
 
 Vec2 EnemyLogic::position() const {

@@ -217,6 +217,7 @@ private:
     mutable RouteCursor _cursor;
     mutable const PathLine* _at_path = nullptr;
     mutable float _at_distance = 0.0f;
+    mutable float _at_length = -1.0f;
     mutable Vec2 _at_point{0.0f};
     mutable Vec2 _at_dir{1.0f, 0.0f};
 

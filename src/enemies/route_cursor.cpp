@@ -15,6 +15,7 @@ void RouteCursor::_enter(const PathLine& line, int seg) {
 
 void RouteCursor::_reset(const PathLine& line) {
     _line = &line;
+    _line_length = line.length();
     _start = 0.0f;
     if (line.points().size() >= 2) _enter(line, 0);
 }
@@ -26,7 +27,7 @@ void RouteCursor::locate(const PathLine& line, float distance, Vec2& position, V
         direction = {1.0f, 0.0f};
         return;
     }
-    if (_line != &line) _reset(line);
+    if (_line != &line || _line_length != line.length()) _reset(line);
     const float d = std::clamp(distance, 0.0f, line.length());
     // Going back (knock-back) restarts from the portal: arc lengths are only ever summed forwards.
     if (_seg > 0 && d <= _start) _reset(line);

@@ -14,6 +14,8 @@ public:
 
 private:
     const PathLine* _line = nullptr;
+    // Length of _line when it was entered; tells a new line at a reused address apart.
+    float _line_length = -1.0f;
     int _seg = 0;
     // Arc length at the start and the end of segment _seg.
     float _start = 0.0f;
