@@ -74,36 +74,37 @@ bool ShaderProgram::build(const std::string& vertex, const std::string& fragment
 
 void ShaderProgram::use() const { glUseProgram(_program); }
 
-int ShaderProgram::location(const std::string& name) {
+int ShaderProgram::location(std::string_view name) {
     auto it = _locations.find(name);
     if (it != _locations.end()) return it->second;
-    int loc = glGetUniformLocation(_program, name.c_str());
-    _locations.emplace(name, loc);
+    std::string key(name);
+    int loc = glGetUniformLocation(_program, key.c_str());
+    _locations.emplace(std::move(key), loc);
     return loc;
 }
 
-void ShaderProgram::set(const std::string& name, int v) {
+void ShaderProgram::set(std::string_view name, int v) {
     if (int l = location(name); l >= 0) glUniform1i(l, v);
 }
-void ShaderProgram::set(const std::string& name, float v) {
+void ShaderProgram::set(std::string_view name, float v) {
     if (int l = location(name); l >= 0) glUniform1f(l, v);
 }
-void ShaderProgram::set(const std::string& name, Vec2 v) {
+void ShaderProgram::set(std::string_view name, Vec2 v) {
     if (int l = location(name); l >= 0) glUniform2f(l, v.x, v.y);
 }
-void ShaderProgram::set(const std::string& name, Vec3 v) {
+void ShaderProgram::set(std::string_view name, Vec3 v) {
     if (int l = location(name); l >= 0) glUniform3f(l, v.x, v.y, v.z);
 }
-void ShaderProgram::set(const std::string& name, Vec4 v) {
+void ShaderProgram::set(std::string_view name, Vec4 v) {
     if (int l = location(name); l >= 0) glUniform4f(l, v.x, v.y, v.z, v.w);
 }
-void ShaderProgram::set(const std::string& name, const glm::mat4& m) {
+void ShaderProgram::set(std::string_view name, const glm::mat4& m) {
     if (int l = location(name); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
-void ShaderProgram::set_array(const std::string& name, const Vec4* v, int count) {
+void ShaderProgram::set_array(std::string_view name, const Vec4* v, int count) {
     if (int l = location(name); l >= 0 && count > 0) glUniform4fv(l, count, glm::value_ptr(v[0]));
 }
-void ShaderProgram::set_array(const std::string& name, const Vec3* v, int count) {
+void ShaderProgram::set_array(std::string_view name, const Vec3* v, int count) {
     if (int l = location(name); l >= 0 && count > 0) glUniform3fv(l, count, glm::value_ptr(v[0]));
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <glm/mat4x4.hpp>
 
@@ -27,16 +28,17 @@ public:
     }
     bool valid() const { return _program != 0; }
     void use() const;
-    int location(const std::string& name);
+    // Names are looked up without building strings, so setting uniforms allocates nothing.
+    int location(std::string_view name);
 
-    void set(const std::string& name, int v);
-    void set(const std::string& name, float v);
-    void set(const std::string& name, Vec2 v);
-    void set(const std::string& name, Vec3 v);
-    void set(const std::string& name, Vec4 v);
-    void set(const std::string& name, const glm::mat4& m);
-    void set_array(const std::string& name, const Vec4* v, int count);
-    void set_array(const std::string& name, const Vec3* v, int count);
+    void set(std::string_view name, int v);
+    void set(std::string_view name, float v);
+    void set(std::string_view name, Vec2 v);
+    void set(std::string_view name, Vec3 v);
+    void set(std::string_view name, Vec4 v);
+    void set(std::string_view name, const glm::mat4& m);
+    void set_array(std::string_view name, const Vec4* v, int count);
+    void set_array(std::string_view name, const Vec3* v, int count);
 
 private:
     uint32_t _program = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/render/custom_shader.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/gpu_particles.h"
 #include "engine/render/instanced_group.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/texture.h"
@@ -132,4 +133,101 @@ TEST(Texture, MissingOrBrokenFileGivesTheFallback) {
     EXPECT_TRUE(t->is_fallback());
     EXPECT_TRUE(Texture::from_pixels(2, 2, {1, 2, 3})->is_fallback());  // wrong size of data
     EXPECT_FALSE(Texture::from_pixels(1, 1, {1, 2, 3, 4})->is_fallback());
+}
+
+TEST_F(RenderTest, BlendingCutOutBillboardAndOverlay) {
+    TestScene s;
+    s.env.ambient_energy = 0.0f;
+    s.sun->direction = Vec3(0.0f, -0.3f, -1.0f);  // light from the camera's side
+    s.camera.look_at(Vec3(0, 1, 8), Vec3(0, 1, 0));
+    auto unlit = [](Color c) {
+        auto m = make_material(c);
+        m->unshaded = true;
+        return m;
+    };
+    // Left: half-transparent red in front of blue gives a mix.
+    s.root.add<MeshNode>(shapes::quad({1, 1}), unlit({0, 0, 1, 1}))->position = Vec3(-2, 1, -1);
+    auto glass = unlit({1, 0, 0, 0.5f});
+    glass->transparent = true;
+    s.root.add<MeshNode>(shapes::quad({1, 1}), glass)->position = Vec3(-2, 1, 0);
+    // Middle: a cut-out quad whose alpha is below the cut shows the blue behind.
+    s.root.add<MeshNode>(shapes::quad({1, 1}), unlit({0, 0, 1, 1}))->position = Vec3(0, 1, -1);
+    auto cut = unlit({1, 1, 0, 0.2f});
+    cut->alpha_cut = 0.5f;
+    s.root.add<MeshNode>(shapes::quad({1, 1}), cut)->position = Vec3(0, 1, 0);
+    // Right: an overlay green quad behind a wall still shows; a billboard turned away still faces us.
+    s.root.add<MeshNode>(shapes::box({1.2f, 1.2f, 0.2f}), unlit({0.2f, 0.2f, 0.2f, 1}))->position = Vec3(2, 1, 0.5f);
+    auto over = unlit({0, 1, 0, 1});
+    over->overlay = true;
+    s.root.add<MeshNode>(shapes::quad({0.5f, 0.5f}), over)->position = Vec3(2, 1, -1);
+    auto board = unlit({1, 1, 1, 1});
+    board->billboard = true;
+    auto* b = s.root.add<MeshNode>(shapes::quad({0.6f, 0.6f}), board);
+    b->position = Vec3(0, 2.6f, 0);
+    b->set_rotation_euler(Vec3(0, glm::radians(180.0f), 0));  // back face towards the camera
+    render(s.root, s.camera, s.env, "render_blend_cut_overlay");
+    auto at = [&](Vec3 p) {
+        Vec2 q = s.px(p);
+        return pixel(int(q.x), int(q.y));
+    };
+    const uint8_t* mix = at({-2, 1, 0});
+    EXPECT_GT(mix[0], 80);
+    EXPECT_GT(mix[2], 80);
+    const uint8_t* through = at({0, 1, 0});
+    EXPECT_LT(through[0], 40);
+    EXPECT_GT(through[2], 150);
+    const uint8_t* green = at({2, 1, -1});
+    EXPECT_GT(green[1], 150);
+    EXPECT_LT(green[0], 60);
+    EXPECT_GT(brightness(int(s.px({0, 2.6f, 0}).x), int(s.px({0, 2.6f, 0}).y)), 600);
+}
+
+TEST_F(RenderTest, LostContextRebuildsEverythingAndDrawsTheSame) {
+    TestScene s;
+    s.sun->direction = Vec3(-1.0f, -0.6f, 0.0f);
+    s.root.add<MeshNode>(shapes::box({2, 2, 2}), make_material(Color(0.8f, 0.5f, 0.2f, 1.0f)))->position = Vec3(0, 1, 0);
+    s.camera.look_at(Vec3(0, 3, 7), Vec3(0, 1, 0));
+    render(s.root, s.camera, s.env, "render_before_context_loss");
+    std::vector<uint8_t> before = _pixels;
+    uint32_t old_generation = _renderer->context_generation();
+    // What the app loop does after SDL_RENDER_DEVICE_RESET: forget every name, new context, init.
+    _renderer->forget_context();
+    std::string problem;
+    ASSERT_TRUE(_window->recreate_context(&problem)) << problem;
+    ASSERT_TRUE(_renderer->init(&problem)) << problem;
+    EXPECT_NE(_renderer->context_generation(), old_generation);
+    render(s.root, s.camera, s.env, "render_after_context_loss");
+    Vec2 p = s.px(Vec3(0, 1, 1));
+    EXPECT_GT(brightness(int(p.x), int(p.y)), 100);
+    int differ = 0;
+    for (size_t i = 0; i < before.size(); ++i) differ += std::abs(int(before[i]) - int(_pixels[i])) > 8;
+    EXPECT_LT(differ, int(before.size() / 100));
+}
+
+TEST_F(RenderTest, ParticlesShowFromTheFirstFrameAndOneShotEnds) {
+    TestScene s;
+    s.env.ambient_energy = 0.0f;
+    s.sun->energy = 0.0f;
+    s.camera.look_at(Vec3(0, 2, 8), Vec3(0, 2, 0));
+    auto* p = s.root.add<GpuParticles>();
+    p->amount = 200;
+    p->speed_min = p->speed_max = 0.0f;
+    p->gravity = Vec3(0.0f);
+    p->emission_radius = 0.8f;
+    p->size_start = p->size_end = 0.4f;
+    p->color_start = p->color_end = Color(1, 1, 1, 1);
+    p->position = Vec3(0, 2, 0);
+    p->emit_start = -5.0;  // running for a while: every particle alive
+    render(s.root, s.camera, s.env, "render_particles");
+    Vec2 c = s.px(Vec3(0, 2, 0));
+    EXPECT_GT(brightness(int(c.x), int(c.y)), 300);
+    p->one_shot = true;  // a burst that ended long ago draws nothing
+    render(s.root, s.camera, s.env, "render_particles_done");
+    EXPECT_LT(brightness(int(c.x), int(c.y)), 60);
+}
+
+TEST(CustomShader, MissingFileIsUnusableNotFatal) {
+    auto s = CustomShader::load("assets/shaders/does_not_exist.glsl");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->usable());
 }
