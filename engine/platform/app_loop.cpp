@@ -66,6 +66,9 @@ bool AppLoop::_frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) _dispatch(event);
     if (_quit) return false;
+    if (_lifecycle.take_focus_lost()) {
+        for (auto& hook : _focus_hooks) hook();
+    }
 
     if (_lifecycle.in_background()) {
         // No GL at all while in the background; wait for the app to come back.
@@ -106,6 +109,11 @@ bool AppLoop::_frame() {
         }
     }
     _window.swap();
+    if (_fps_cap > 0 && !(_options.fixed_dt && _options.frames > 0)) {
+        double frame_ms = 1000.0 / double(_fps_cap);
+        double spent = monotonic_seconds() * 1000.0 - now_ms;
+        if (spent < frame_ms) SDL_Delay(Uint32(frame_ms - spent));
+    }
     if (_first_frame_ms < 0.0) {
         _first_frame_ms = monotonic_seconds() * 1000.0 - _start_ms;
         if (_options.frames > 0) std::printf("first frame: %.0f ms\n", _first_frame_ms);

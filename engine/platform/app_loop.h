@@ -35,6 +35,12 @@ public:
     void quit() { _quit = true; }
 
     void add_event_hook(EventHook hook) { _event_hooks.push_back(std::move(hook)); }
+    // Called once when the app goes to the background or loses focus (a round pauses itself).
+    void add_focus_lost_hook(std::function<void()> hook) { _focus_hooks.push_back(std::move(hook)); }
+    // Frames per second at most (0 = as fast as possible); ignored with --fixed-dt runs of N frames.
+    void set_frame_rate_cap(int fps) { _fps_cap = fps < 0 ? 0 : fps; }
+    // Share of the screen resolution the 3D frame is drawn at.
+    void set_render_scale(float scale) { _renderer.set_render_scale(scale); }
     void add_frame_hook(FrameHook hook) { _frame_hooks.push_back(std::move(hook)); }
 
     Engine& engine() { return _engine; }
@@ -61,6 +67,8 @@ private:
     Engine _engine;
     std::vector<EventHook> _event_hooks;
     std::vector<FrameHook> _frame_hooks;
+    std::vector<std::function<void()>> _focus_hooks;
+    int _fps_cap = 0;
     bool _quit = false;
     int64_t _frames_done = 0;
     double _start_ms = 0.0;

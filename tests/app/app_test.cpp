@@ -9,6 +9,7 @@
 
 #include "engine/platform/build_settings.h"
 #include "engine/platform/command_line.h"
+#include "engine/platform/device.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/lifecycle.h"
 #include "engine/platform/screen_switcher.h"
@@ -156,4 +157,17 @@ TEST(App, NoGlContextMeansAClearMessageAndExitOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
     EXPECT_NE(out.find("the game cannot run"), std::string::npos) << out;
+}
+
+TEST(Device, OnlyPlainHttpsAddressesMayBeOpened) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {{"https://example.org/eldspire.apk", true}, {"http://example.org/", false},
+                          {"file:///etc/passwd", false},           {"https://", false},
+                          {"https://a.org/x y", false},             {"https://a.org/\"; rm -rf ~", false},
+                          {"javascript:alert(1)", false},           {"HTTPS://a.org", false}};
+    for (const Case& c : cases) EXPECT_EQ(Device::is_openable_url(c.url), c.ok) << c.url;
+    EXPECT_FALSE(Device::open_url("file:///etc/passwd"));
 }

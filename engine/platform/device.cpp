@@ -1,0 +1,29 @@
+#include "engine/platform/device.h"
+
+#include <SDL2/SDL.h>
+
+namespace eld::engine {
+
+void Device::vibrate(int ms) {
+    if (ms <= 0 || SDL_WasInit(SDL_INIT_HAPTIC) == 0) return;
+    SDL_Haptic* h = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
+    if (!h) return;
+    if (SDL_HapticRumbleInit(h) == 0) SDL_HapticRumblePlay(h, 0.6f, Uint32(ms));
+    SDL_HapticClose(h);
+}
+
+bool Device::is_openable_url(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > 2048) return false;
+    for (unsigned char c : url) {
+        // No spaces, quotes or control characters: the address goes to the system as it is.
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+    }
+    return true;
+}
+
+bool Device::open_url(const std::string& url) {
+    if (!is_openable_url(url)) return false;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace eld::engine

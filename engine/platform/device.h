@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace eld::engine {
+
+// Phone services the game asks for: vibration, opening a web address, quitting. On the desktop
+// vibration does nothing.
+class Device {
+public:
+    // Vibrates for ms milliseconds when the device can (a game controller with rumble on desktop).
+    static void vibrate(int ms);
+    // Opens an https:// address in the system browser. Any other scheme is refused (false), so text
+    // from outside (a server's answer) can never start a program or open a local file.
+    static bool open_url(const std::string& url);
+    // True when open_url would accept the address.
+    static bool is_openable_url(const std::string& url);
+};
+
+}  // namespace eld::engine
