@@ -11,6 +11,11 @@ FontLibrary::~FontLibrary() {
     for (auto& [key, font] : _fonts) {
         if (font) TTF_CloseFont(font);
     }
+    if (_open) {
+        TTF_Quit();
+        // fontconfig keeps its caches until told; let go of them with the fonts.
+        FcFini();
+    }
 }
 
 std::string FontLibrary::match_file(const std::string& pattern, std::string* family_out) {
