@@ -231,3 +231,36 @@ TEST(CustomShader, MissingFileIsUnusableNotFatal) {
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->usable());
 }
+
+TEST_F(RenderTest, SharedMeshAndMaterialBatchIntoOneDrawAndBlendedDrawFarToNear) {
+    auto draws_with = [&](int boxes) {
+        TestScene s;
+        s.env.shadow_extent = 10.0f;
+        auto mesh = shapes::box({0.5f, 0.5f, 0.5f});
+        auto mat = make_material(Color(0.9f, 0.4f, 0.1f, 1.0f));
+        for (int i = 0; i < boxes; ++i) {
+            s.root.add<MeshNode>(mesh, mat)->position = Vec3(float(i % 10) - 5.0f, 0.25f, float(i / 10) - 2.0f);
+        }
+        s.camera.look_at(Vec3(0, 8, 8), Vec3(0, 0, 0));
+        render(s.root, s.camera, s.env, "render_batching");
+        return _renderer->stats().draw_calls;
+    };
+    EXPECT_EQ(draws_with(40), draws_with(1));
+
+    // Near blue over far red, both half transparent, added in the wrong order on purpose.
+    TestScene s;
+    s.env.ambient_energy = 0.0f;
+    s.camera.look_at(Vec3(0, 1, 6), Vec3(0, 1, 0));
+    auto glass = [](Color c) {
+        auto m = make_material(c);
+        m->unshaded = true;
+        m->transparent = true;
+        return m;
+    };
+    s.root.add<MeshNode>(shapes::quad({1, 1}), glass({0, 0, 1, 0.6f}))->position = Vec3(0, 1, 1);
+    s.root.add<MeshNode>(shapes::quad({1, 1}), glass({1, 0, 0, 0.6f}))->position = Vec3(0, 1, 0);
+    render(s.root, s.camera, s.env, "render_blend_order");
+    Vec2 c = s.px(Vec3(0, 1, 1));
+    const uint8_t* p = pixel(int(c.x), int(c.y));
+    EXPECT_GT(int(p[2]), int(p[0]) + 20) << "near blue must be on top: r " << int(p[0]) << " b " << int(p[2]);
+}
