@@ -385,6 +385,29 @@ bool Level::upgrade_tower(TowerLogic& tower) {
     return true;
 }
 
+bool Level::sell_tower(TowerLogic& tower) {
+    auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
+    if (_game_over || it == towers.end()) return false;
+    std::shared_ptr<TowerLogic> keep = *it;
+    const double value = tower.sell_value();
+    economy.earn(value);
+    _presenter.coin_popup({tower.pos.x, 0.5f, tower.pos.y}, static_cast<int>(std::floor(value + Economy::TOLERANCE)));
+    grid->release(tower.cell);
+    towers.erase(it);
+    _presenter.tower_removed(tower);
+    _presenter.sound("sell", -6.0f);
+    return true;
+}
+
+bool Level::repair_tower(TowerLogic& tower) {
+    if (_game_over || tower.is_repairing() || !tower.is_damaged() || tower.is_destroyed()) return false;
+    if (!economy.spend(tower.repair_cost())) return false;
+    tower.start_repair();
+    _presenter.sparkle({tower.pos.x, 0.3f, tower.pos.y});
+    _presenter.vibrate(25);
+    return true;
+}
+
 // ---- spawning and route choice ----
 
 EnemyLogic* Level::spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,

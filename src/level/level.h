@@ -135,6 +135,10 @@ public:
     // Pays and places a tower on a free buildable cell; null when the cell or the gold does not allow it.
     TowerLogic* build_tower(const std::shared_ptr<const TowerData>& data, Cell cell);
     bool upgrade_tower(TowerLogic& tower);
+    // Credits the sale value, frees the cell and removes the tower; false for a tower not in the round.
+    bool sell_tower(TowerLogic& tower);
+    // Pays and starts a repair; false while repairing, when undamaged or when the gold is short.
+    bool repair_tower(TowerLogic& tower);
 
     // --- monsters
     // Puts a monster into the round (what the waves, summoners and splitting do).

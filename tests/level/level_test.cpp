@@ -232,6 +232,29 @@ TEST_F(RoundTest, BuildingNeedsFreeCellAndGold) {
     EXPECT_FALSE(level.upgrade_tower(*level.towers[0]));  // at its top level
 }
 
+TEST_F(RoundTest, SellingCreditsTheValueAndFreesTheCellRepairPaysFirst) {
+    Level level(view, line_setup());
+    TowerLogic* t = level.build_tower(tower("bolt"), TOWER_CELL);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(level.repair_tower(*t));  // not damaged
+    level.damage_tower(*t, 50.0f, Vec2(8.5f, 5.0f), "melee");
+    const int cost = t->repair_cost();
+    EXPECT_GT(cost, 0);
+    double before = level.economy.gold;
+    EXPECT_TRUE(level.repair_tower(*t));
+    EXPECT_NEAR(before - level.economy.gold, cost, 1e-9);
+    EXPECT_FALSE(level.repair_tower(*t));  // already repairing
+    run(level, TowerLogic::REPAIR_TIME + 0.1f);
+    EXPECT_FALSE(t->is_damaged());
+
+    before = level.economy.gold;
+    EXPECT_TRUE(level.sell_tower(*t));
+    EXPECT_NEAR(level.economy.gold - before, 50.0 * 0.7, 1e-4);
+    EXPECT_EQ(view.last("coin_popup")->a, 35.0f);
+    EXPECT_TRUE(level.towers.empty());
+    EXPECT_FALSE(level.grid->is_occupied(TOWER_CELL));
+}
+
 // ---- citadel ----
 
 TEST_F(RoundTest, BlowsAtTheCitadelGoThroughItsShieldFirst) {
@@ -339,6 +362,9 @@ TEST_F(RoundTest, AllWavesBeatenWinsWithStarsBookedInTheStore) {
     EXPECT_EQ(level.stats.reached, 0);
     EXPECT_EQ(view.last("show_victory")->a, 3.0f);
     EXPECT_EQ(view.last("show_victory")->text, "flawless");
+    EXPECT_EQ(Progress::stars(1, 1, "normal"), 3);
+    // Booked on disk, in this test's user-data folder.
+    Progress::reload();
     EXPECT_EQ(Progress::stars(1, 1, "normal"), 3);
     EXPECT_TRUE(view.has("sound", "victory"));
     EXPECT_EQ(view.count("show_rewards"), 1);

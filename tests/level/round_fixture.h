@@ -8,6 +8,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/user_files.h"
 #include "src/enemies/enemy_data.h"
 #include "src/level/level.h"
 #include "src/level/recording_presenter.h"
@@ -15,6 +16,7 @@
 #include "src/progression/progress.h"
 #include "src/progression/research.h"
 #include "src/towers/tower_data.h"
+#include "tests/test_dir.h"
 
 namespace eld::test {
 
@@ -25,7 +27,8 @@ inline void fresh_content(const std::string& root = ELD_SOURCE_DIR) {
     engine::clear_record_caches();
     Research::reload_definitions();
     engine::ContentProblems::clear();
-    Progress::reset_for_tests();
+    // The store is read anew from the current user-data folder (each test's own temporary one).
+    Progress::reload();
     GameSession::active = false;
 }
 
@@ -55,12 +58,16 @@ inline bool problem_mentions(const std::string& part) {
 
 class RoundTest : public ::testing::Test {
 protected:
-    void SetUp() override { fresh_content(); }
+    void SetUp() override {
+        engine::UserFiles::set_root(user_data.path());
+        fresh_content();
+    }
     // Runs whole steps for the given game seconds, stopping when the round ends.
     static void run(Level& level, float seconds) {
         int steps = static_cast<int>(seconds / Level::STEP + 0.5f);
         for (int i = 0; i < steps && !level.is_over(); ++i) level.update(Level::STEP);
     }
+    TempDir user_data;
     RecordingPresenter view;
 };
 

@@ -261,7 +261,8 @@ void MapView::_features(const MapGrid& grid, const ThemeColors& t) {
         }
     }
     const auto zone = [&](const Vec3& z, Color c) {
-        auto* disc = _kit.part(_root, ShapeKit::DISC, Vec3(z.x, 0.055f, z.z), Vec3(z.y * 2.0f, 0.02f, z.y * 2.0f), c, _kit.clear());
+        // Zones are (centre x, centre y, radius).
+        auto* disc = _kit.part(_root, ShapeKit::DISC, Vec3(z.x, 0.055f, z.y), Vec3(z.z * 2.0f, 0.02f, z.z * 2.0f), c, _kit.clear());
         disc->cast_shadow = false;
     };
     for (const Vec3& z : d.fast_zones) zone(z, Color(0.75f, 0.92f, 1.0f, 0.85f));

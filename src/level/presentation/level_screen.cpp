@@ -1,0 +1,608 @@
+#include "src/level/presentation/level_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/anim/animator.h"
+#include "engine/core/clock.h"
+#include "engine/input/input_event.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/screen_switcher.h"
+#include "engine/render/directional_light.h"
+#include "engine/ui/ui_system.h"
+#include "src/core/sfx.h"
+#include "src/enemies/enemy_logic.h"
+#include "src/projectiles/projectile.h"
+#include "src/towers/tower_logic.h"
+
+namespace eld {
+
+using namespace engine;
+
+namespace {
+
+const Color RANGE_OK{0.2f, 1.0f, 0.3f, 0.18f};
+const Color RANGE_BAD{1.0f, 0.15f, 0.1f, 0.18f};
+const Color RANGE_SELECTED{1.0f, 0.95f, 0.6f, 0.15f};
+constexpr const char* DROP_BUILD = "Loslassen zum Bauen – zurück auf die Leiste = abbrechen";
+constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
+constexpr const char* NO_GOLD = "Zu wenig Gold!";
+constexpr const char* NOT_FREE = "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg";
+
+}  // namespace
+
+LevelSetup& LevelScreen::next_setup() {
+    static LevelSetup setup;
+    return setup;
+}
+
+void register_level_screen(ScreenSwitcher& screens) {
+    screens.register_scene(LevelScreen::NAME, [] { return std::make_unique<LevelScreen>(); });
+}
+
+LevelScreen::~LevelScreen() { exit(); }
+
+// ---- scene ----
+
+void LevelScreen::enter(Engine& engine) {
+    _engine = &engine;
+    std::string problem;
+    if (!ui_system().install(engine, problem)) std::fprintf(stderr, "eldspire: the UI cannot start: %s\n", problem.c_str());
+    game_clock().set_paused(false);
+    game_clock().set_time_scale(1.0);
+    _round = _world.add<Node>();
+    _round->name = "round";
+    _hud = std::make_unique<LevelHud>();
+    _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
+    _level = std::make_unique<Level>(*this, next_setup());
+    _hud->set_towers(_level->towers_available);
+    _hud->set_gold(_level->economy.display_gold());
+    _connect_hud();
+
+    // Sky, sun and the map.
+    _environment.sky_top = Color(0.22f, 0.45f, 0.85f, 1.0f);
+    _environment.sky_horizon = Color(0.75f, 0.86f, 0.97f, 1.0f);
+    _environment.sky_ground = Color(0.3f, 0.36f, 0.25f, 1.0f);
+    _environment.ambient_energy = 0.55f;
+    _environment.glow_threshold = 1.0f;
+    _environment.glow_intensity = 0.7f;
+    auto* sun = _world.add<DirectionalLight>();
+    sun->direction = Vec3(-0.45f, -1.0f, -0.35f);
+    sun->color = Color(1.0f, 0.96f, 0.88f, 1.0f);
+    sun->energy = 1.5f;
+    _map = std::make_unique<MapView>(_kit, *_round);
+    _map->build(*_level->grid);
+    _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
+
+    const MapData& d = *_level->map_data;
+    const Vec2 size = Vec2(d.size) * d.cell_size;
+    _environment.shadow_extent = std::max(size.x, size.y) * 0.6f;
+    _rig.set_viewport(ui_system().root().size());
+    _rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    _sync_camera();
+    _install_input();
+    _hud->set_info(_idle_info());
+}
+
+void LevelScreen::exit() {
+    if (!_engine) return;
+    for (int id : _router_ids) ui_system().router().remove(id);
+    _router_ids.clear();
+    animator().clear();
+    _ghost.reset();
+    _enemies.clear();
+    _towers.clear();
+    _shots.clear();
+    _level.reset();
+    _hud.reset();
+    ui_system().root().reset();
+    game_clock().set_time_scale(1.0);
+    game_clock().set_paused(false);
+    _engine = nullptr;
+}
+
+void LevelScreen::_connect_hud() {
+    _hud->build_drag_started.connect([this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _pointer); });
+    _hud->wave_button_pressed.connect([this] {
+        if (_level->start_next_wave()) _waves_started = true;
+    });
+    _hud->grid_toggled.connect([this] { _map->set_grid_overlay_visible(!_map->is_grid_overlay_visible()); });
+    _hud->speed_changed.connect([this](int s) { _speed = std::clamp(s, 1, Level::MAX_SPEED); });
+    _hud->upgrade_pressed.connect([this] { upgrade_selected(); });
+    _hud->sell_pressed.connect([this] { sell_selected(); });
+    _hud->repair_pressed.connect([this] { repair_selected(); });
+    _hud->targeting_pressed.connect([this] { targeting_pressed(); });
+    _hud->retry_pressed.connect([this] { _reopen(); });
+    _hud->back_pressed.connect([this] {
+        if (_engine && _engine->screens->has_scene("scenes/main/world_map")) _engine->screens->open("scenes/main/world_map");
+        else _reopen();
+    });
+    _hud->give_up_pressed.connect([this] { _reopen(); });
+}
+
+void LevelScreen::_reopen() {
+    if (_engine) _engine->screens->open(NAME);
+}
+
+void LevelScreen::update(double real_dt) {
+    if (!_level) return;
+    const bool paused = _hud->is_paused();
+    const bool over = _level->is_over();
+    if (over && !_ended) {
+        _ended = true;
+        _speed = 1;
+        cancel_build_drag();
+        deselect();
+    }
+    game_clock().set_time_scale(over ? 1.0 : double(_speed));
+    float game_dt = 0.0f;
+    if (!paused && !over) {
+        _acc += real_dt * double(_speed);
+        // A slow frame never runs away: at most a few frames' worth of steps at once.
+        const int max_steps = 4 * _speed;
+        int steps = 0;
+        while (_acc >= double(Level::STEP) - 1e-9 && steps < max_steps) {
+            _acc -= double(Level::STEP);
+            _level->update(Level::STEP);
+            ++steps;
+        }
+        if (steps == max_steps) _acc = 0.0;
+        game_dt = float(steps) * Level::STEP;
+    } else if (!paused) {
+        game_dt = float(real_dt);
+    }
+    update_views(game_dt, float(real_dt));
+}
+
+void LevelScreen::update_views(float game_dt, float real_dt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    _rig.set_viewport(ui_system().root().size());
+    _sync_camera();
+    for (auto& [logic, view] : _enemies) {
+        view->update(game_dt, _frame);
+        if (view->shown_model() != logic->model()) view->refresh_model();
+    }
+    for (auto& [logic, view] : _towers) view->update(game_dt, _frame);
+    for (auto& [shot, view] : _shots) view->update();
+    if (_ghost) _ghost->update(real_dt, _frame);
+    _citadel->update(game_dt);
+    const CitadelState& c = *_level->citadel;
+    _hud->set_citadel_info(c.level(), c.power(), c.shield());
+    if (_selected) {
+        _menu_timer -= real_dt;
+        if (_menu_timer <= 0.0f) {
+            _menu_timer = 0.3f;
+            _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
+        }
+    }
+    _hud->update(real_dt, [this](Vec3 w) { return _project(w); });
+    _view_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void LevelScreen::_sync_camera() {
+    _camera.fov_y = CameraRig::FOV_DEG;
+    _camera.near_plane = CameraRig::NEAR_PLANE;
+    _camera.far_plane = CameraRig::FAR_PLANE;
+    _camera.look_at(_rig.eye(), _rig.target());
+    _frame.camera_right = _rig.right();
+    _frame.to_camera = glm::normalize(_rig.eye() - _rig.target());
+}
+
+std::optional<Vec2> LevelScreen::_project(Vec3 world) const { return _rig.world_to_screen(world); }
+
+std::string LevelScreen::_idle_info() const { return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO); }
+
+// ---- input ----
+
+void LevelScreen::_install_input() {
+    InputRouter& router = ui_system().router();
+    _router_ids.push_back(router.add_first_look([this](const InputEvent& e) { return _first_look(e); }));
+    _router_ids.push_back(router.add_unconsumed([this](const InputEvent& e) { return _unconsumed(e); }));
+}
+
+bool LevelScreen::_first_look(const InputEvent& e) {
+    if (e.is_pointer()) _pointer = e.position;
+    if (is_dragging()) {
+        if (e.type == InputType::MOVE && e.held) {
+            if (_hud->is_over_bar(e.position)) _hud->scroll_bar(e.delta.x);
+            update_build_drag(e.position);
+            return true;
+        }
+        if (e.type == InputType::RELEASE) {
+            finish_build_drag(e.position);
+            _rig.clear_fingers();
+            return false;
+        }
+        return false;
+    }
+    if (e.type == InputType::MOVE && e.finger == _press_finger && glm::length(e.position - _press_pos) > TAP_MAX_MOVE) {
+        _press_moved = true;
+    }
+    return false;
+}
+
+bool LevelScreen::_unconsumed(const InputEvent& e) {
+    if (!_level) return false;
+    // The camera reads every pointer event that reached the map.
+    if (e.type == InputType::PRESS) {
+        if (e.is_touch || e.button == MOUSE_LEFT) _rig.finger_down(e.finger, e.position, e.double_tap);
+        if (_press_finger >= 0 && e.finger != _press_finger) _press_finger = -2;
+        else if (_press_finger == -1) {
+            _press_finger = e.finger;
+            _press_pos = e.position;
+            _press_moved = false;
+        }
+        return true;
+    }
+    if (e.type == InputType::RELEASE) {
+        _rig.finger_up(e.finger);
+        const bool tap = e.finger == _press_finger && !_press_moved;
+        if (_press_finger == e.finger || _rig.fingers_down() == 0) _press_finger = -1;
+        if (tap && !_level->is_over()) _on_tap(e.position);
+        return true;
+    }
+    if (e.type == InputType::MOVE && e.held) {
+        if (!e.is_touch && e.button == MOUSE_RIGHT) _rig.mouse_rotate(e.delta.x);
+        else _rig.finger_moved(e.finger, e.position, e.delta);
+        return true;
+    }
+    if (e.type == InputType::WHEEL) {
+        _rig.wheel(e.wheel.y);
+        return true;
+    }
+    return false;
+}
+
+TowerLogic* LevelScreen::tower_at_screen(Vec2 ui_pos) const {
+    TowerLogic* best = nullptr;
+    float best_d = TOWER_PICK_PX;
+    for (const auto& t : _level->towers) {
+        for (float h : {0.3f, 1.0f}) {
+            const auto s = _project(Vec3(t->pos.x, h, t->pos.y));
+            if (!s) continue;
+            const float d = glm::length(*s - ui_pos);
+            if (d < best_d) {
+                best_d = d;
+                best = t.get();
+            }
+        }
+    }
+    return best;
+}
+
+void LevelScreen::_on_tap(Vec2 ui_pos) {
+    TowerLogic* t = tower_at_screen(ui_pos);
+    if (t && t != _selected) select_tower(t);
+    else deselect();
+}
+
+// ---- building ----
+
+void LevelScreen::start_build_drag(std::shared_ptr<const TowerData> data, Vec2 ui_pos) {
+    if (!_level || _level->is_over() || !data) return;
+    cancel_build_drag();
+    deselect();
+    _drag_data = std::move(data);
+    _ghost = std::make_unique<TowerView>(_kit, *_round, nullptr, _drag_data);
+    _ghost->root()->visible = false;
+    _show_range(Vec2(0.0f), TowerData::at(_drag_data->attack_range, 1), RANGE_OK);
+    _range->visible = false;
+    _rig.clear_fingers();
+    _press_finger = -1;
+    update_build_drag(ui_pos);
+}
+
+void LevelScreen::update_build_drag(Vec2 ui_pos) {
+    if (!is_dragging()) return;
+    const auto hit = _rig.screen_to_ground(ui_pos - Vec2(0.0f, DRAG_FINGER_OFFSET));
+    const bool over_bar = _hud->is_over_bar(ui_pos);
+    _ghost->root()->visible = hit && !over_bar;
+    _range->visible = _ghost->root()->visible;
+    _drag_ok = false;
+    if (!hit) {
+        _drag_reason = NOT_FREE;
+        return;
+    }
+    const MapGrid& grid = *_level->grid;
+    _drag_cell = grid.ground_to_cell(*hit);
+    const Vec2 centre = grid.cell_center(_drag_cell);
+    _ghost->root()->position = Vec3(centre.x, 0.15f + grid.ground_height(centre), centre.y);
+    _range->position = Vec3(centre.x, 0.06f, centre.y);
+    const bool free = grid.in_bounds(_drag_cell) && grid.is_buildable(_drag_cell);
+    const bool gold = _level->economy.can_afford(_drag_data->build_cost());
+    _drag_ok = !over_bar && free && gold;
+    const Color tint = _drag_ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
+    _ghost->set_ghost_tint(tint);
+    _range->tint = _drag_ok ? RANGE_OK : RANGE_BAD;
+    if (over_bar) _drag_reason = DROP_CANCEL;
+    else if (!gold) _drag_reason = NO_GOLD;
+    else if (!free) _drag_reason = NOT_FREE;
+    else _drag_reason = DROP_BUILD;
+    _hud->set_info(_drag_reason);
+}
+
+bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
+    if (!is_dragging()) return false;
+    update_build_drag(ui_pos);
+    const bool over_bar = _hud->is_over_bar(ui_pos);
+    const bool ok = _drag_ok;
+    const Cell cell = _drag_cell;
+    const std::string reason = _drag_reason;
+    auto data = _drag_data;
+    cancel_build_drag();
+    _hud->set_info(_idle_info());
+    if (ok) return _level->build_tower(data, cell) != nullptr;
+    // A refused drop on the map says why; dropping back on the bar just cancels.
+    if (!over_bar) {
+        _hud->show_banner(reason, 1.5f);
+        sound("error", -6.0f);
+    }
+    return false;
+}
+
+void LevelScreen::cancel_build_drag() {
+    if (_ghost) {
+        _ghost->remove();
+        _ghost.reset();
+    }
+    _drag_data = nullptr;
+    _drag_ok = false;
+    _hide_range();
+}
+
+void LevelScreen::_show_range(Vec2 at, float radius, Color color) {
+    _hide_range();
+    _range = _kit.part(_round, ShapeKit::DISC, Vec3(at.x, 0.06f, at.y), Vec3(radius * 2.0f, 0.01f, radius * 2.0f), color, _kit.clear());
+    _range->cast_shadow = false;
+}
+
+void LevelScreen::_hide_range() {
+    if (_range) _range->queue_free();
+    _range = nullptr;
+}
+
+// ---- selection and tower actions ----
+
+void LevelScreen::select_tower(TowerLogic* tower) {
+    deselect();
+    if (!tower) return;
+    _selected = tower;
+    _show_range(tower->pos, tower->attack_range(), RANGE_SELECTED);
+    _hud->set_info("");
+    _hud->open_tower_panel(*tower, _level->economy.display_gold());
+    _menu_timer = 0.3f;
+}
+
+void LevelScreen::deselect() {
+    if (!_selected) return;
+    _selected = nullptr;
+    _hide_range();
+    if (_hud) {
+        _hud->close_tower_panel();
+        _hud->set_info(_idle_info());
+    }
+}
+
+void LevelScreen::upgrade_selected() {
+    TowerLogic* t = _selected;
+    if (!t || t->is_max_level()) return;
+    if (!_level->upgrade_tower(*t)) {
+        _hud->show_banner(NO_GOLD, 1.5f);
+        return;
+    }
+    auto it = _towers.find(t);
+    if (it != _towers.end()) {
+        it->second->play_upgrade();
+        sparkle(Vec3(t->pos.x, 0.3f, t->pos.y));
+    }
+    vibrate(30);
+    select_tower(t);
+}
+
+void LevelScreen::sell_selected() {
+    TowerLogic* t = _selected;
+    if (!t) return;
+    deselect();
+    const float value = t->sell_value();
+    _level->economy.earn(value);
+    coin_popup(Vec3(t->pos.x, 0.5f, t->pos.y), static_cast<int>(std::floor(value + 0.0001f)));
+    _level->grid->release(t->cell);
+    auto& list = _level->towers;
+    auto it = std::find_if(list.begin(), list.end(), [t](const auto& p) { return p.get() == t; });
+    if (it == list.end()) return;
+    std::shared_ptr<TowerLogic> keep = *it;
+    list.erase(it);
+    tower_removed(*keep);
+    sound("sell", -6.0f);
+}
+
+void LevelScreen::repair_selected() {
+    TowerLogic* t = _selected;
+    if (!t || t->is_repairing() || !t->is_damaged()) return;
+    if (!_level->economy.spend(t->repair_cost())) {
+        _hud->show_banner(NO_GOLD, 1.5f);
+        return;
+    }
+    t->start_repair();
+    sparkle(Vec3(t->pos.x, 0.3f, t->pos.y));
+    vibrate(25);
+    _hud->refresh_tower_panel(*t, _level->economy.display_gold());
+}
+
+void LevelScreen::targeting_pressed() {
+    if (!_selected) return;
+    _selected->cycle_targeting();
+    _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
+}
+
+// ---- presenter: views ----
+
+void LevelScreen::monster_added(const EnemyLogic& monster) {
+    _enemies[&monster] = std::make_unique<EnemyView>(_kit, *_round, monster);
+}
+
+void LevelScreen::monster_died(const EnemyLogic& monster) {
+    auto it = _enemies.find(&monster);
+    if (it == _enemies.end()) return;
+    it->second->die();
+    _enemies.erase(it);
+}
+
+void LevelScreen::monster_flashed(const EnemyLogic& monster) {
+    auto it = _enemies.find(&monster);
+    if (it != _enemies.end()) it->second->flash();
+}
+
+void LevelScreen::tower_added(const TowerLogic& tower) {
+    auto view = std::make_unique<TowerView>(_kit, *_round, &tower, nullptr);
+    const float h = _level ? _level->grid->ground_height(tower.pos) : 0.0f;
+    view->root()->position.y = h;
+    view->play_build();
+    _towers[&tower] = std::move(view);
+    vibrate(25);
+}
+
+void LevelScreen::tower_recoiled(const TowerLogic& tower, const EnemyLogic* target) {
+    auto it = _towers.find(&tower);
+    if (it == _towers.end()) return;
+    if (target) {
+        const Vec2 p = target->position();
+        it->second->aim_at(Vec3(p.x, 0.0f, p.y));
+    }
+    it->second->recoil();
+}
+
+void LevelScreen::tower_removed(const TowerLogic& tower) {
+    if (_selected == &tower) deselect();
+    auto it = _towers.find(&tower);
+    if (it == _towers.end()) return;
+    it->second->vanish();
+    _towers.erase(it);
+}
+
+Vec3 LevelScreen::muzzle_position(const TowerLogic& tower) const {
+    auto it = _towers.find(&tower);
+    if (it != _towers.end()) return it->second->muzzle_position();
+    return Vec3(tower.pos.x, 1.2f, tower.pos.y);
+}
+
+void LevelScreen::projectile_added(const Projectile& shot) {
+    _shots[&shot] = std::make_unique<ProjectileView>(_kit, *_round, shot);
+}
+
+void LevelScreen::projectile_removed(const Projectile& shot) {
+    auto it = _shots.find(&shot);
+    if (it == _shots.end()) return;
+    it->second->remove();
+    _shots.erase(it);
+}
+
+void LevelScreen::ruin_added(Cell cell, Color main_color) {
+    const Vec2 c = _level->grid->cell_center(cell);
+    auto* ruin = _round->add<Node>();
+    ruin->position = Vec3(c.x, 0.0f, c.y);
+    _kit.part(ruin, ShapeKit::BOX, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.8f, 0.16f, 0.8f), Color(0.4f, 0.38f, 0.36f, 1.0f));
+    for (int k = 0; k < 4; ++k) {
+        const float a = float(k) * 1.7f;
+        _kit.part(ruin, ShapeKit::BOX, Vec3(std::cos(a) * 0.25f, 0.22f, std::sin(a) * 0.25f), Vec3(0.2f, 0.3f + 0.1f * float(k % 2), 0.2f),
+                  darker(main_color, 0.4f));
+    }
+}
+
+void LevelScreen::citadel_flashed() {
+    if (_citadel) _citadel->flash_crystal();
+}
+
+void LevelScreen::citadel_shattered() {
+    if (_citadel) _citadel->shatter(_effects);
+}
+
+// ---- presenter: effects, sound ----
+
+void LevelScreen::bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) { _effects.bolt(*_round, from, to, color, width); }
+void LevelScreen::explosion(Vec3 at, float radius, std::optional<Color> color) { _effects.explosion(*_round, at, radius, color); }
+void LevelScreen::sparkle(Vec3 at) { _effects.sparkle(*_round, at); }
+void LevelScreen::rain(Vec3 centre, float radius, std::optional<Color> color) { _effects.rain(*_round, centre, radius, color); }
+void LevelScreen::coin_popup(Vec3 at, int amount) { _effects.coin_popup(at, amount); }
+
+void LevelScreen::sound(std::string_view name, float db, float pitch, std::string_view fallback) {
+    (void)pitch;
+    (void)fallback;
+    Sfx::fx(name, db);
+}
+
+void LevelScreen::music(std::string_view name) {
+    if (name.empty()) Sfx::stop_music();
+    else Sfx::music(name);
+}
+
+// The desktop build has no vibration motor; the Android layer will take this over.
+void LevelScreen::vibrate(int milliseconds) { (void)milliseconds; }
+
+void LevelScreen::banner(const std::string& text, float seconds) {
+    if (_hud) _hud->show_banner(text, seconds);
+}
+
+// ---- presenter: HUD ----
+
+void LevelScreen::set_gold(int gold) {
+    if (!_hud) return;
+    _hud->set_gold(gold);
+    if (_selected) _hud->refresh_tower_panel(*_selected, gold);
+}
+void LevelScreen::set_citadel_hp(float hp, float max_hp) {
+    if (_hud) _hud->set_citadel_hp(hp, max_hp);
+}
+void LevelScreen::citadel_alarm() {
+    if (_hud) _hud->flash_alarm();
+}
+void LevelScreen::set_citadel_info(int level, float power, float shield) {
+    if (_hud) _hud->set_citadel_info(level, power, shield);
+}
+void LevelScreen::set_wave(const std::string& level_tag, int current, int total) {
+    if (_hud) _hud->set_wave(level_tag, current, total);
+    if (current > 0) _waves_started = true;
+}
+
+void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave, std::span<const std::shared_ptr<EnemyData>> new_monsters) {
+    if (!_hud) return;
+    std::string text;
+    for (const WaveSummaryEntry& e : next_wave) {
+        if (!e.enemy) continue;
+        const bool fresh = std::find(new_monsters.begin(), new_monsters.end(), e.enemy) != new_monsters.end();
+        if (!text.empty()) text += "   ";
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? " ✨NEU" : "");
+        text += buf;
+    }
+    _hud->set_preview_text(text);
+}
+
+void LevelScreen::set_wave_button(const std::string& text) {
+    if (_hud) _hud->set_wave_button(text);
+}
+void LevelScreen::show_boss(const std::string& name, float hp_fraction) {
+    if (_hud) _hud->show_boss(name, hp_fraction);
+}
+void LevelScreen::hide_boss() {
+    if (_hud) _hud->hide_boss();
+}
+void LevelScreen::set_info(const std::string& text) {
+    if (_hud && !is_dragging()) _hud->set_info(text);
+}
+void LevelScreen::show_victory(int stars, bool flawless, float hp, float max_hp) {
+    if (_hud) _hud->show_victory(stars, flawless, hp, max_hp);
+}
+void LevelScreen::show_defeat(int waves_done, int total, const std::string& tip) {
+    if (_hud) _hud->show_defeat(waves_done, total, tip);
+}
+void LevelScreen::show_rewards(int runes, int gems, const std::vector<std::string>& lines) {
+    if (_hud) _hud->show_rewards(runes, gems, lines);
+}
+
+// Story scenes arrive with the dialog screens; until then the round plays on without them.
+void LevelScreen::offer_story(const std::string& id) { (void)id; }
+
+}  // namespace eld

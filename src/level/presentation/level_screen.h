@@ -1,0 +1,169 @@
+#pragma once
+// Index: LevelScreen — scene hooks, LevelPresenter (views, effects, sound, HUD), the player's hand
+// (build drags, taps, tower actions), camera, frame.
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/scene.h"
+#include "engine/render/mesh_node.h"
+#include "src/enemies/presentation/enemy_view.h"
+#include "src/input/camera_rig.h"
+#include "src/level/level.h"
+#include "src/level/level_presenter.h"
+#include "src/level/presentation/citadel_view.h"
+#include "src/level/presentation/map_view.h"
+#include "src/projectiles/presentation/effects.h"
+#include "src/projectiles/presentation/projectile_view.h"
+#include "src/projectiles/presentation/shape_kit.h"
+#include "src/towers/presentation/tower_view.h"
+#include "src/ui/level_hud.h"
+
+namespace eld::engine {
+class ScreenSwitcher;
+struct InputEvent;
+}  // namespace eld::engine
+
+namespace eld {
+
+// The round screen: runs a Level, shows it through real views, steers the camera, and turns the
+// player's touches into building, selecting and the tower actions. It is the Level's presenter.
+class LevelScreen : public engine::Scene, public LevelPresenter {
+public:
+    static constexpr const char* NAME = "scenes/level/level";
+    static constexpr float DRAG_FINGER_OFFSET = 110.0f;
+    static constexpr float TAP_MAX_MOVE = 24.0f;
+    static constexpr float TOWER_PICK_PX = 70.0f;
+
+    // The round the next opened screen plays (tests pick a short stage; retry keeps it).
+    static LevelSetup& next_setup();
+
+    LevelScreen() : _effects(_kit) {}
+    ~LevelScreen() override;
+
+    // --- scene
+    void enter(engine::Engine& engine) override;
+    void update(double real_dt) override;
+    void exit() override;
+
+    // --- what the player does (also called by tests)
+    void start_build_drag(std::shared_ptr<const TowerData> data, Vec2 ui_pos);
+    void update_build_drag(Vec2 ui_pos);
+    // True when a tower was built.
+    bool finish_build_drag(Vec2 ui_pos);
+    void cancel_build_drag();
+    bool is_dragging() const { return _drag_data != nullptr; }
+    void select_tower(TowerLogic* tower);
+    void deselect();
+    void upgrade_selected();
+    void sell_selected();
+    void repair_selected();
+    void targeting_pressed();
+    TowerLogic* tower_at_screen(Vec2 ui_pos) const;
+
+    Level* level() const { return _level.get(); }
+    LevelHud* hud() const { return _hud.get(); }
+    MapView* map_view() const { return _map.get(); }
+    CameraRig& rig() { return _rig; }
+    TowerLogic* selected() const { return _selected; }
+    int enemy_views() const { return static_cast<int>(_enemies.size()); }
+    int tower_views() const { return static_cast<int>(_towers.size()); }
+    int projectile_views() const { return static_cast<int>(_shots.size()); }
+    // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
+    double last_view_ms() const { return _view_ms; }
+    // Moves every view one frame without stepping the round (benchmark).
+    void update_views(float game_dt, float real_dt);
+
+    // --- LevelPresenter
+    void monster_added(const EnemyLogic& monster) override;
+    void monster_died(const EnemyLogic& monster) override;
+    void monster_flashed(const EnemyLogic& monster) override;
+    void tower_added(const TowerLogic& tower) override;
+    void tower_recoiled(const TowerLogic& tower, const EnemyLogic* target) override;
+    void tower_removed(const TowerLogic& tower) override;
+    Vec3 muzzle_position(const TowerLogic& tower) const override;
+    void projectile_added(const Projectile& shot) override;
+    void projectile_removed(const Projectile& shot) override;
+    void ruin_added(Cell cell, Color main_color) override;
+    void citadel_flashed() override;
+    void citadel_shattered() override;
+    void bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) override;
+    void explosion(Vec3 at, float radius, std::optional<Color> color) override;
+    void sparkle(Vec3 at) override;
+    void rain(Vec3 centre, float radius, std::optional<Color> color) override;
+    void coin_popup(Vec3 at, int amount) override;
+    void sound(std::string_view name, float db, float pitch = 1.0f, std::string_view fallback = {}) override;
+    void music(std::string_view name) override;
+    void vibrate(int milliseconds) override;
+    void banner(const std::string& text, float seconds) override;
+    void set_gold(int gold) override;
+    void set_citadel_hp(float hp, float max_hp) override;
+    void citadel_alarm() override;
+    void set_citadel_info(int level, float power, float shield) override;
+    void set_wave(const std::string& level_tag, int current, int total) override;
+    void set_preview(std::span<const WaveSummaryEntry> next_wave,
+                     std::span<const std::shared_ptr<EnemyData>> new_monsters) override;
+    void set_wave_button(const std::string& text) override;
+    void show_boss(const std::string& name, float hp_fraction) override;
+    void hide_boss() override;
+    void set_info(const std::string& text) override;
+    void show_victory(int stars, bool flawless, float hp, float max_hp) override;
+    void show_defeat(int waves_done, int total, const std::string& tip) override;
+    void show_rewards(int runes, int gems, const std::vector<std::string>& lines) override;
+    void offer_story(const std::string& id) override;
+
+private:
+    ShapeKit _kit;
+    Effects _effects;
+    engine::Engine* _engine = nullptr;
+    std::unique_ptr<LevelHud> _hud;
+    std::unique_ptr<Level> _level;
+    std::unique_ptr<MapView> _map;
+    std::unique_ptr<CitadelView> _citadel;
+    CameraRig _rig;
+    engine::Node* _round = nullptr;
+    std::unordered_map<const EnemyLogic*, std::unique_ptr<EnemyView>> _enemies;
+    std::unordered_map<const TowerLogic*, std::unique_ptr<TowerView>> _towers;
+    std::unordered_map<const Projectile*, std::unique_ptr<ProjectileView>> _shots;
+    std::vector<int> _router_ids;
+    ViewFrame _frame;
+    double _acc = 0.0;
+    int _speed = 1;
+    double _view_ms = 0.0;
+    float _menu_timer = 0.0f;
+    bool _waves_started = false;
+    bool _ended = false;
+
+    // Build drag.
+    std::shared_ptr<const TowerData> _drag_data;
+    std::unique_ptr<TowerView> _ghost;
+    engine::MeshNode* _range = nullptr;
+    Cell _drag_cell{-1, -1};
+    bool _drag_ok = false;
+    std::string _drag_reason;
+    // Press tracking for taps: finger number (-1 none, -2 a second finger went down).
+    int _press_finger = -1;
+    Vec2 _press_pos{0.0f};
+    bool _press_moved = false;
+    Vec2 _pointer{0.0f};
+    TowerLogic* _selected = nullptr;
+
+    void _connect_hud();
+    void _install_input();
+    bool _first_look(const engine::InputEvent& e);
+    bool _unconsumed(const engine::InputEvent& e);
+    void _on_tap(Vec2 ui_pos);
+    std::optional<Vec2> _project(Vec3 world) const;
+    void _sync_camera();
+    std::string _idle_info() const;
+    void _show_range(Vec2 at, float radius, Color color);
+    void _hide_range();
+    void _reopen();
+};
+
+// Puts the round screen into the switcher under NAME.
+void register_level_screen(engine::ScreenSwitcher& screens);
+
+}  // namespace eld
