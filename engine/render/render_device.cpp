@@ -547,6 +547,12 @@ void RenderDevice::render(RenderQueue& queue, const Camera& camera, const Enviro
     if (_generation == 0) return;
     _time = time;
     _frame_queue = &queue;
+    // The 2D overlays of the last frame may have left any state behind.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     int w = std::max(1, int(std::lround(float(vp.width) * _render_scale)));
     int h = std::max(1, int(std::lround(float(vp.height) * _render_scale)));
     _ensure_targets(w, h);
