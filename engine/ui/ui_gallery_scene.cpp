@@ -78,8 +78,8 @@ void UiGalleryScene::build(UiRoot& root) {
     g_outcome = Outcome{};
     Control& screen = root.screen();
 
-    auto* page = screen.add<Column>(18.0f);
-    page->place(Anchor::FULL, Vec2(0.0f), Vec2(28.0f, 20.0f));
+    auto* page = screen.add<Column>(12.0f);
+    page->place(Anchor::FULL, Vec2(0.0f), Vec2(28.0f, 14.0f));
 
     auto* title = page->add<Label>("Eldspire · UI-Galerie ✨", t.font_title);
     title->style().face = FontFace::BOLD;
@@ -93,7 +93,7 @@ void UiGalleryScene::build(UiRoot& root) {
     // --- Column 1: buttons, toggles, check boxes, a wrapped text.
     auto* p1 = columns->add<Panel>();
     p1->expand = true;
-    auto* c1 = p1->add<Column>(14.0f);
+    auto* c1 = p1->add<Column>(10.0f);
     heading(c1, "Knöpfe in allen Zuständen");
     auto* states = c1->add<Row>(10.0f);
     const char* names[] = {"Normal", "Über", "Gedrückt", "Gesperrt"};
@@ -151,7 +151,7 @@ void UiGalleryScene::build(UiRoot& root) {
     // --- Column 2: sliders, bars, a menu grid, the dialog.
     auto* p2 = columns->add<Panel>();
     p2->expand = true;
-    auto* c2 = p2->add<Column>(14.0f);
+    auto* c2 = p2->add<Column>(12.0f);
     heading(c2, "Regler und Balken");
     auto* size_row = c2->add<Row>(16.0f);
     auto* size_caption = size_row->add<Label>("Größe", t.font_normal);
@@ -211,7 +211,7 @@ void UiGalleryScene::build(UiRoot& root) {
     // A dialog shown in place (not modal), and a button that opens a real one.
     auto* dialog_frame = c2->add<Control>();
     dialog_frame->expand = true;
-    dialog_frame->custom_min_size = Vec2(0.0f, 330.0f);
+    dialog_frame->custom_min_size = Vec2(0.0f, 300.0f);
     auto* inline_dialog = dialog_frame->add<ConfirmDialog>("Turm verkaufen?", "Du erhältst 💰 75 zurück. Übernehmen?",
                                                            "Übernehmen", "Abbrechen");
     inline_dialog->name = "inline_dialog";
@@ -229,7 +229,7 @@ void UiGalleryScene::build(UiRoot& root) {
     auto* p3 = columns->add<Panel>();
     p3->expand = true;
     auto* c3 = p3->add<Column>(14.0f);
-    heading(c3, "Liste mit 50 Zeilen (ziehen oder Mausrad)");
+    heading(c3, "Liste mit 50 Zeilen 📜");
     auto* scroll = c3->add<ScrollContainer>();
     scroll->name = "gallery_list";
     scroll->expand = true;

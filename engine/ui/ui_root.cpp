@@ -205,7 +205,8 @@ bool UiRoot::handle(const InputEvent& e) {
         break;
     }
     case InputType::RELEASE:
-        used = hit(e.position) != nullptr && hit(e.position)->mouse_filter == MouseFilter::STOP;
+        // No control holds this finger: its press went to the world, and so does its release.
+        used = false;
         break;
     default:
         break;
