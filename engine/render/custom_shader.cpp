@@ -1,5 +1,7 @@
 #include "engine/render/custom_shader.h"
 
+#include <map>
+
 #include "engine/core/content_overlay.h"
 #include "engine/render/gl_context.h"
 
@@ -19,14 +21,20 @@ std::shared_ptr<CustomShader> CustomShader::from_source(std::string name, std::s
 }
 
 std::shared_ptr<CustomShader> CustomShader::load(const std::string& path) {
+    // One shader per path for the run, so every material using it shares one compiled program.
+    static std::map<std::string, std::shared_ptr<CustomShader>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto text = content().read(path);
+    std::shared_ptr<CustomShader> s;
     if (!text) {
         render_problem(path, "shader file missing; drawing the fallback material");
-        auto s = from_source(path, "");
+        s = from_source(path, "");
         s->_usable = false;
-        return s;
+    } else {
+        s = from_source(path, *text);
     }
-    return from_source(path, *text);
+    cache[path] = s;
+    return s;
 }
 
 }  // namespace eld::engine

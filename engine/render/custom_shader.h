@@ -19,7 +19,7 @@ namespace eld::engine {
 class CustomShader {
 public:
     // From a content file (for example "assets/shaders/grass.glsl"); a missing file gives a shader
-    // that draws the fallback material, with a logged problem.
+    // that draws the fallback material, with a logged problem. Cached by path for the run.
     static std::shared_ptr<CustomShader> load(const std::string& path);
     static std::shared_ptr<CustomShader> from_source(std::string name, std::string source);
 

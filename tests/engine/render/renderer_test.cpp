@@ -230,6 +230,7 @@ TEST(CustomShader, MissingFileIsUnusableNotFatal) {
     auto s = CustomShader::load("assets/shaders/does_not_exist.glsl");
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->usable());
+    EXPECT_EQ(CustomShader::load("assets/shaders/does_not_exist.glsl"), s);
 }
 
 TEST_F(RenderTest, SharedMeshAndMaterialBatchIntoOneDrawAndBlendedDrawFarToNear) {
