@@ -53,9 +53,15 @@ void use_repo_content() {
     Progress::reset_for_tests();
 }
 
+// Counts the hits that the frame lands, to show the frame does real work.
+struct CountingPresenter : NullPresenter {
+    long long flashes = 0;
+    void monster_flashed(const EnemyLogic&) override { ++flashes; }
+};
+
 // A round filled to the given counts; monsters neither die nor harm the citadel, so the load stays.
 struct BusyRound {
-    NullPresenter presenter;
+    CountingPresenter presenter;
     std::unique_ptr<Level> level;
     std::shared_ptr<EnemyData> sturdy;
     std::vector<float> start_distance;
@@ -125,6 +131,7 @@ void BM_RoundFrame(benchmark::State& state) {
     long long frames = 0;
     double seconds = 0.0;
     g_allocations = 0;
+    round.presenter.flashes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         round.keep_load(300);
@@ -138,6 +145,8 @@ void BM_RoundFrame(benchmark::State& state) {
     }
     state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
     state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
     state.counters["towers"] = static_cast<double>(round.level->towers.size());
     state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
