@@ -110,5 +110,49 @@ TEST(GalleryApp, ScreenshotsAtPhoneAndDesktopSizes) {
     }
 }
 
+TEST(GalleryApp, ScriptedInputPressesDragsScrollsAndAnswersTheDialog) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    test::TempDir dir;
+    dir.write("steps.json", R"([
+        {"at": 0.2, "type": "press", "control": "reinforce_button"},
+        {"at": 0.3, "type": "release"},
+        {"at": 0.4, "type": "press", "control": "reinforce_button", "mouse": true},
+        {"at": 0.5, "type": "release", "mouse": true},
+        {"at": 0.6, "type": "drag", "from": "size_slider", "to": [1900, 200], "duration": 0.2},
+        {"at": 1.0, "type": "drag", "from": "row_button_4", "to": "row_button_1", "duration": 0.1},
+        {"at": 1.3, "type": "wheel", "control": "gallery_list", "dy": -3},
+        {"at": 1.5, "type": "screenshot", "name": "ui_gallery_scripted"},
+        {"at": 1.6, "type": "press", "control": "dialog_button"},
+        {"at": 1.7, "type": "release"},
+        {"at": 1.9, "type": "screenshot", "name": "ui_gallery_dialog"},
+        {"at": 2.0, "type": "press", "control": "dialog_ok"},
+        {"at": 2.1, "type": "release"}
+    ])");
+    for (const char* shot : {"ui_gallery_scripted", "ui_gallery_dialog"}) std::filesystem::remove(SHOTS + "/" + shot + ".png");
+    GalleryRun r = run_gallery(1920, 1080, 0, dir.file("steps.json"), "");
+    ASSERT_TRUE(r.started) << r.error;
+    ASSERT_TRUE(r.script_ok) << r.error;
+    const UiGalleryScene::Outcome& o = UiGalleryScene::outcome();
+    EXPECT_EQ(o.presses, 2);
+    EXPECT_EQ(o.size, 100.0f);
+    // Three rows of the drag (less the drag threshold) plus three wheel notches.
+    EXPECT_GT(o.list_scroll, 300.0f);
+    // The drag began on a row's button without pressing it.
+    EXPECT_EQ(o.row_taps, 0);
+    EXPECT_EQ(o.dialog_answers, 1);
+    EXPECT_TRUE(std::filesystem::exists(SHOTS + "/ui_gallery_scripted.png"));
+    EXPECT_TRUE(std::filesystem::exists(SHOTS + "/ui_gallery_dialog.png"));
+}
+
+TEST(GalleryApp, AStepAimedAtAMissingControlFailsThePlayback) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    test::TempDir dir;
+    dir.write("steps.json", "[\n  {\"at\": 0.1, \"type\": \"press\", \"control\": \"no_such_button\"}\n]");
+    GalleryRun r = run_gallery(1280, 720, 0, dir.file("steps.json"), "");
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_FALSE(r.script_ok);
+    EXPECT_NE(r.error.find("steps.json:2: no visible control named \"no_such_button\""), std::string::npos) << r.error;
+}
+
 }  // namespace
 }  // namespace eld::engine
