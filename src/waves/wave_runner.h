@@ -14,6 +14,9 @@ namespace eld {
 // Notification: wave_started(number) is called when a wave begins, after current holds its number
 // (from start_next, also when update's countdown starts the next wave, after that update's release
 // list was fixed). It may stay empty; a round that polls can compare current between frames instead.
+//
+// A saved round is restored by setting current to the saved wave - 1 and state to BUILD; the next
+// start_next plays the saved wave again from its start.
 class WaveRunner {
 public:
     enum State { BUILD = 0, SPAWNING = 1, COUNTDOWN = 2, FINISHED = 3 };

@@ -115,6 +115,22 @@ TEST(WaveRunnerTest, StatesThroughAWholeSet) {
     EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(WaveRunnerTest, RestoredRoundStartsAgainAtItsSavedWave) {
+    auto goblin = monster("goblin"), orc = monster("orc");
+    WaveRunner runner(set_of({{group(goblin, 1)}, {group(goblin, 2)}, {group(orc, 3, 0.5f)}}));
+    // A round saved at the start of wave 3 comes back in the build phase, one wave before it.
+    runner.current = 2;
+    runner.state = WaveRunner::BUILD;
+    EXPECT_EQ(runner.next_wave(), &runner.waves->waves[2]);
+    EXPECT_TRUE(runner.update(5.0f).empty());
+    ASSERT_TRUE(runner.start_next());
+    EXPECT_EQ(runner.current, 3);
+    const auto& released = runner.update(1.0f);
+    ASSERT_EQ(released.size(), 3u);
+    EXPECT_EQ(released[0], orc);
+    EXPECT_EQ(runner.state, WaveRunner::FINISHED);
+}
+
 TEST(WaveRunnerTest, EndlessKeepsOneWaveAhead) {
     auto goblin = monster("goblin");
     WaveRunner runner(set_of({{group(goblin, 1)}}));
