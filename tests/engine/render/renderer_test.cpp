@@ -6,6 +6,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/gpu_particles.h"
 #include "engine/render/instanced_group.h"
+#include "engine/render/label_3d.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/texture.h"
 #include "render_fixture.h"
@@ -264,4 +265,41 @@ TEST_F(RenderTest, SharedMeshAndMaterialBatchIntoOneDrawAndBlendedDrawFarToNear)
     Vec2 c = s.px(Vec3(0, 1, 1));
     const uint8_t* p = pixel(int(c.x), int(c.y));
     EXPECT_GT(int(p[2]), int(p[0]) + 20) << "near blue must be on top: r " << int(p[0]) << " b " << int(p[2]);
+}
+
+TEST_F(RenderTest, LabelFacesTheCameraAndRasterizesOnlyOnChange) {
+    int calls = 0;
+    Label3D::set_rasterizer([&](const std::string& text, const LabelStyle& style, Image* out) {
+        ++calls;
+        out->width = int(text.size()) * 8;
+        out->height = 12;
+        out->rgba.assign(size_t(out->width * out->height) * 4, 255);
+        for (size_t i = 0; i < out->rgba.size(); i += 4) out->rgba[i + 1] = uint8_t(style.color.g * 255.0f);
+        return true;
+    });
+    TestScene s;
+    s.camera.look_at(Vec3(0, 1, 6), Vec3(0, 1, 0));
+    // A wall in front of the label: with on_top the label still shows.
+    s.root.add<MeshNode>(shapes::box({3, 3, 0.2f}), make_material(Color(0.1f, 0.1f, 0.1f, 1.0f)))->position = Vec3(0, 1, 1);
+    auto* label = s.root.add<Label3D>();
+    label->text = "+25";
+    label->style.color = Color(1, 0, 1, 1);
+    label->pixel_size = 0.05f;
+    label->on_top = true;
+    label->position = Vec3(0, 1, 0);
+    label->set_rotation_euler(Vec3(0, glm::radians(90.0f), 0));  // turned edge-on: billboard undoes it
+    render(s.root, s.camera, s.env, "render_label");
+    Vec2 c = s.px(Vec3(0, 1, 0));
+    const uint8_t* p = pixel(int(c.x), int(c.y));
+    EXPECT_GT(p[0], 150);
+    EXPECT_LT(p[1], 60);
+    render(s.root, s.camera, s.env, "render_label");
+    EXPECT_EQ(calls, 1);
+    label->text = "+30";
+    render(s.root, s.camera, s.env, "render_label");
+    EXPECT_EQ(calls, 2);
+    label->modulate.a = 0.0f;  // faded out
+    render(s.root, s.camera, s.env, "render_label_faded");
+    EXPECT_LT(brightness(int(c.x), int(c.y)), 100);
+    Label3D::set_rasterizer(nullptr);
 }
