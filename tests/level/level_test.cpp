@@ -293,6 +293,22 @@ TEST_F(RoundTest, CitadelBoltsStrikeMonstersInRange) {
     EXPECT_EQ(view.count("citadel_flashed"), 1);
 }
 
+TEST_F(RoundTest, FullPowerBarBringsCrystalRainOnEveryMonsterInRange) {
+    Level level(view, line_setup("line", "rainy"));
+    auto grunt = enemy("grunt");
+    EnemyLogic* near_a = level.spawn(grunt, 13.0f);
+    EnemyLogic* near_b = level.spawn(grunt, 12.5f);
+    EnemyLogic* far = level.spawn(grunt, 2.0f);
+    for (EnemyLogic* m : {near_a, near_b, far}) m->stun_timer = 100.0f;
+    level.update(Level::STEP);
+    EXPECT_TRUE(view.has("banner", "✦ Kristallregen! ✦"));
+    // The volley's bolt (1) hits the nearest; the rain strikes twice for 7 each in range.
+    EXPECT_NEAR(near_a->max_hp - near_a->hp, 1.0f + 14.0f, 1e-3);
+    EXPECT_NEAR(near_b->max_hp - near_b->hp, 14.0f, 1e-3);
+    EXPECT_FLOAT_EQ(far->hp, far->max_hp);
+    EXPECT_EQ(view.last("set_citadel_info")->b, 0.0f);  // the bar emptied
+}
+
 // ---- frame order ----
 
 TEST_F(RoundTest, MonsterReleasedThisFrameWalksAndCanBeShotInIt) {
