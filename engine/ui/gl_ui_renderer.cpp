@@ -82,7 +82,8 @@ GLuint compile(GLenum kind, const char* src) {
 
 }  // namespace
 
-GlUiRenderer::~GlUiRenderer() { release(); }
+// No GL here: the UI outlives the app's context, and deleting names without one is an error.
+GlUiRenderer::~GlUiRenderer() { forget_gl(); }
 
 void GlUiRenderer::forget_gl() {
     _program = _vao = _vbo = _ibo = _atlas_tex = 0;

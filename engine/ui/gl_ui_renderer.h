@@ -17,6 +17,7 @@ public:
     bool ready() const { return _program != 0; }
     // Drops GL objects without GL calls, after the context was lost; init() builds them again.
     void forget_gl();
+    // Deletes the GL objects; the context must still be current.
     void release();
 
     // Draws the list in a framebuffer of fb_w × fb_h pixels where one UI pixel is scale pixels.

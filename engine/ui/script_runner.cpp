@@ -10,12 +10,20 @@
 
 namespace eld::engine {
 
+std::string ScriptRunner::shot_folder_for(const std::string& screenshot_option) {
+    if (screenshot_option.empty()) return "build/screenshots";
+    const std::filesystem::path parent = std::filesystem::path(screenshot_option).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
 bool ScriptRunner::load(const std::string& path, std::string& error) { return _script.load_file(path, error); }
 
 bool ScriptRunner::install(Engine& engine, UiSystem& ui, std::string shot_folder, bool quit_when_done,
                            std::string& problem) {
     if (!ui.install(engine, problem)) return false;
     _shot_folder = std::move(shot_folder);
+    std::error_code ec;
+    std::filesystem::create_directories(_shot_folder, ec);
     AppLoop* loop = engine.loop;
     Renderer* renderer = engine.renderer;
     loop->add_frame_hook([this, &ui, loop, quit_when_done](double dt) {

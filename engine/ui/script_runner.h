@@ -24,6 +24,9 @@ public:
     const std::string& error() const { return _error; }
     double time() const { return _time; }
     const ScriptedInput& script() const { return _script; }
+    // Where named screenshots go: next to the --screenshot file when one is given, else
+    // build/screenshots.
+    static std::string shot_folder_for(const std::string& screenshot_option);
 
 private:
     ScriptedInput _script;
