@@ -14,6 +14,9 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/command_line.h"
+#include "engine/ui/script_runner.h"
+#include "engine/ui/ui_gallery_scene.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
 
     engine::AppOptions options;
     engine::CommandLine cli(&options);
+    std::string input_file;
+    cli.add_value("--input", "FILE", "play scripted input: a JSON list of timed steps", [&](std::string_view v) {
+        input_file = std::string(v);
+        return !input_file.empty();
+    });
     switch (cli.parse(argc, argv)) {
         case engine::CommandLine::Result::HELP: std::printf("%s", cli.usage("eldspire").c_str()); return 0;
         case engine::CommandLine::Result::ERROR:
@@ -45,6 +53,7 @@ int main(int argc, char** argv) {
     auto loop = std::make_unique<engine::AppLoop>(options);
     loop->set_start_ms(start_ms);
     loop->screens().register_scene("demo", [] { return std::make_unique<engine::DemoScene>(); });
+    engine::register_ui_gallery(loop->screens());
 
     // The named scene must exist before anything is opened, so a typo ends at once.
     std::string problem;
@@ -68,8 +77,22 @@ int main(int argc, char** argv) {
         // The boot screen arrives with the game module; until then the demo keeps ./play useful.
         first = "demo";
     }
+    // Scripted input: a malformed file ends here with exit code 2, a step at a missing control later.
+    engine::ScriptRunner script;
+    if (!input_file.empty()) {
+        if (!script.load(input_file, problem)) {
+            std::fprintf(stderr, "eldspire: %s\n", problem.c_str());
+            return 2;
+        }
+        if (!script.install(loop->engine(), engine::ui_system(), engine::ScriptRunner::shot_folder_for(options.screenshot),
+                            options.frames == 0, problem)) {
+            std::fprintf(stderr, "eldspire: the UI cannot start: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     loop->screens().open(first);
     int code = loop->run();
+    if (script.failed()) code = 2;
     loop.reset();
     return code;
 }
