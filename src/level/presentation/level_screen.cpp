@@ -38,6 +38,17 @@ LevelSetup& LevelScreen::next_setup() {
     return setup;
 }
 
+int& LevelScreen::fast_forward() {
+    static int factor = 1;
+    return factor;
+}
+
+namespace {
+LevelScreen::Outcome g_outcome;
+}
+
+const LevelScreen::Outcome& LevelScreen::last_outcome() { return g_outcome; }
+
 void register_level_screen(ScreenSwitcher& screens) {
     screens.register_scene(LevelScreen::NAME, [] { return std::make_unique<LevelScreen>(); });
 }
@@ -88,6 +99,16 @@ void LevelScreen::enter(Engine& engine) {
 
 void LevelScreen::exit() {
     if (!_engine) return;
+    if (_level && _hud) {
+        g_outcome = Outcome{};
+        g_outcome.over = _level->is_over();
+        g_outcome.won = _level->is_won();
+        g_outcome.towers = static_cast<int>(_level->towers.size());
+        for (const auto& t : _level->towers) g_outcome.highest_level = std::max(g_outcome.highest_level, t->level);
+        g_outcome.waves_started = _level->waves->current;
+        g_outcome.end_panel = _hud->is_end_shown();
+        g_outcome.end_title = _hud->end_title();
+    }
     for (int id : _router_ids) ui_system().router().remove(id);
     _router_ids.clear();
     animator().clear();
@@ -139,9 +160,10 @@ void LevelScreen::update(double real_dt) {
     game_clock().set_time_scale(over ? 1.0 : double(_speed));
     float game_dt = 0.0f;
     if (!paused && !over) {
-        _acc += real_dt * double(_speed);
+        const int ff = std::max(fast_forward(), 1);
+        _acc += real_dt * double(_speed * ff);
         // A slow frame never runs away: at most a few frames' worth of steps at once.
-        const int max_steps = 4 * _speed;
+        const int max_steps = 4 * _speed * ff;
         int steps = 0;
         while (_acc >= double(Level::STEP) - 1e-9 && steps < max_steps) {
             _acc -= double(Level::STEP);
@@ -371,7 +393,9 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     _selected = tower;
     _show_range(tower->pos, tower->attack_range(), RANGE_SELECTED);
     _hud->set_info("");
-    _hud->open_tower_panel(*tower, _level->economy.display_gold());
+    const auto at = _project(Vec3(tower->pos.x, 0.0f, tower->pos.y));
+    const bool right_half = at && at->x > _rig.viewport().x * 0.5f;
+    _hud->open_tower_panel(*tower, _level->economy.display_gold(), right_half);
     _menu_timer = 0.3f;
 }
 

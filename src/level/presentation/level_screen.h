@@ -39,6 +39,19 @@ public:
 
     // The round the next opened screen plays (tests pick a short stage; retry keeps it).
     static LevelSetup& next_setup();
+    // Game time runs this many times faster than the chosen speed (unattended test runs only).
+    static int& fast_forward();
+    // How the last closed round screen ended, for unattended runs.
+    struct Outcome {
+        bool over = false;
+        bool won = false;
+        int towers = 0;
+        int highest_level = 0;
+        int waves_started = 0;
+        bool end_panel = false;
+        std::string end_title;
+    };
+    static const Outcome& last_outcome();
 
     LevelScreen() : _effects(_kit) {}
     ~LevelScreen() override;

@@ -1,0 +1,74 @@
+#include "src/projectiles/presentation/shape_kit.h"
+
+#include <cmath>
+
+namespace eld {
+
+using namespace engine;
+
+ShapeKit::ShapeKit() {
+    _meshes[BOX] = shapes::box(Vec3(1.0f));
+    _meshes[SPHERE] = shapes::sphere(0.5f, 10, 14);
+    _meshes[CYLINDER] = shapes::cylinder(0.5f, 1.0f, 14);
+    _meshes[CONE] = shapes::cone(0.5f, 1.0f, 14);
+    _meshes[TORUS] = shapes::torus(0.5f, 0.12f, 24, 8);
+    _meshes[QUAD] = shapes::quad(Vec2(1.0f));
+    _meshes[DISC] = shapes::cylinder(0.5f, 1.0f, 40);
+    _lit = make_material(Color(1.0f), 0.85f);
+    _glossy = make_material(Color(1.0f), 0.35f);
+    _clear = make_material(Color(1.0f), 0.9f);
+    _clear->transparent = true;
+    _clear->unshaded = true;
+    _clear->receive_shadows = false;
+    _flat = make_material(Color(1.0f), 1.0f);
+    _flat->unshaded = true;
+    _flat->receive_shadows = false;
+    _billboard = make_material(Color(1.0f), 1.0f);
+    _billboard->unshaded = true;
+    _billboard->billboard = true;
+    _billboard->receive_shadows = false;
+    _billboard->double_sided = true;
+}
+
+MaterialPtr ShapeKit::glow(Color color, float energy) {
+    const auto q = [](float v) { return static_cast<int>(std::lround(v * 50.0f)); };
+    auto key = std::make_tuple(q(color.r), q(color.g), q(color.b), q(energy) * 4 + (color.a < 0.99f ? 1 : 0));
+    auto it = _glows.find(key);
+    if (it != _glows.end()) return it->second;
+    MaterialPtr m = make_glow_material(color, energy);
+    if (color.a < 0.99f) m->transparent = true;
+    _glows.emplace(key, m);
+    return m;
+}
+
+MaterialPtr ShapeKit::fading_glow(Color color, float energy) {
+    MaterialPtr m = make_glow_material(color, energy);
+    m->transparent = true;
+    m->receive_shadows = false;
+    return m;
+}
+
+MeshNode* ShapeKit::part(Node* parent, Shape shape, Vec3 pos, Vec3 size, Color tint, const MaterialPtr& material) const {
+    auto* n = parent->add<MeshNode>(_meshes[shape], material ? material : _lit);
+    n->position = pos;
+    n->scale = size;
+    n->tint = tint;
+    return n;
+}
+
+Color darker(Color c, float amount) { return Color(Vec3(c) * (1.0f - amount), c.a); }
+Color lighter(Color c, float amount) { return Color(glm::mix(Vec3(c), Vec3(1.0f), amount), c.a); }
+Color with_alpha(Color c, float alpha) { return Color(c.r, c.g, c.b, alpha); }
+
+glm::quat turn_between(Vec3 from, Vec3 to) {
+    const float d = glm::dot(from, to);
+    if (d < -0.9999f) {
+        Vec3 axis = glm::cross(Vec3(1.0f, 0.0f, 0.0f), from);
+        if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0.0f, 1.0f, 0.0f), from);
+        return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    }
+    const Vec3 c = glm::cross(from, to);
+    return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
+}
+
+}  // namespace eld

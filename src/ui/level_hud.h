@@ -1,0 +1,179 @@
+#pragma once
+// Index: LevelHud — notifications, the operations the round screen calls, the tower panel, coin
+// popups, and the layout parts (citadel column, speed and pause, wave display, bottom bar, pause
+// and end panels).
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/anim/tween.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/signal.h"
+
+namespace eld {
+
+class TowerData;
+class TowerLogic;
+
+// The touch overlay of a round: citadel, gold, waves and boss bar, a hint line, banners and the
+// alarm frame, speed and pause, the build bar with the wave button, a small panel of actions for
+// the selected tower, and the pause and end panels. It holds no game state: the round screen pushes
+// every change in and listens to its notifications. All sizes are UI pixels.
+class LevelHud {
+public:
+    static constexpr Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color OUTLINE{0.2f, 0.1f, 0.35f, 1.0f};
+    static constexpr float BAR_HEIGHT = 110.0f;
+    static constexpr const char* GIVE_UP = "🏳 Aufgeben";
+
+    // Builds every control under the UI root's screen layer and two layers above it.
+    LevelHud();
+    ~LevelHud();
+    LevelHud(const LevelHud&) = delete;
+    LevelHud& operator=(const LevelHud&) = delete;
+
+    // --- notifications
+    engine::Signal<std::shared_ptr<const TowerData>> build_drag_started;
+    engine::Signal<> wave_button_pressed;
+    engine::Signal<> grid_toggled;
+    engine::Signal<> retry_pressed;
+    engine::Signal<> back_pressed;
+    engine::Signal<> give_up_pressed;
+    // The speed factor chosen with the speed button (1, 2 or 3).
+    engine::Signal<int> speed_changed;
+    // The tower panel's buttons.
+    engine::Signal<> upgrade_pressed;
+    engine::Signal<> sell_pressed;
+    engine::Signal<> repair_pressed;
+    engine::Signal<> targeting_pressed;
+
+    // --- operations
+    void set_towers(const std::vector<std::shared_ptr<const TowerData>>& towers);
+    void set_gold(int gold);
+    void set_info(const std::string& text);
+    void set_wave(const std::string& level_tag, int current, int total);
+    // Already joined entries ("👺×6   🐺×2 ✨NEU"); empty hides the line.
+    void set_preview_text(const std::string& entries);
+    void set_wave_button(const std::string& text);
+    void show_boss(const std::string& name, float ratio);
+    void hide_boss();
+    void show_banner(const std::string& text, float seconds = 3.5f);
+    void flash_alarm();
+    void set_citadel_info(int level, float power, float shield);
+    void set_citadel_hp(float hp, float max_hp);
+    void set_paused(bool value);
+    bool is_paused() const { return _paused; }
+    void show_victory(int stars, bool flawless, float hp, float max_hp);
+    void show_defeat(int waves_done, int total, const std::string& tip);
+    void show_rewards(int runes, int gems, const std::vector<std::string>& lines);
+    void hide_end();
+    bool is_end_shown() const;
+    // In the lowest BAR_HEIGHT + 10 UI pixels: releasing a drag there cancels it.
+    bool is_over_bar(Vec2 ui_pos) const;
+    void scroll_bar(float dx);
+    int speed() const { return SPEEDS[_speed_index]; }
+
+    // The tower panel: opened for a tower with the gold the player sees; refresh keeps it current.
+    void open_tower_panel(const TowerLogic& tower, int gold, bool on_left = false);
+    void refresh_tower_panel(const TowerLogic& tower, int gold);
+    void close_tower_panel();
+    bool is_tower_panel_open() const;
+
+    // Gold amounts floating up from a world point; update() moves them with the camera.
+    void add_popup_anchor(Vec3 world, int amount);
+    // Advances popups (real seconds) and moves each to where project() puts its anchor.
+    void update(float dt, const std::function<std::optional<Vec2>(Vec3)>& project);
+
+    // Read by tests.
+    const std::string& gold_text() const { return _gold->text(); }
+    const std::string& wave_text() const { return _wave->text(); }
+    const std::string& info_text() const { return _info->text(); }
+    const std::string& banner_text() const { return _banner->text(); }
+    const std::string& end_title() const { return _end_title->text(); }
+    const std::string& end_stars() const { return _end_stars->text(); }
+    const std::string& end_text() const { return _end_text->text(); }
+    const std::string& speed_text() const { return _speed->text(); }
+    int card_count() const { return static_cast<int>(_cards.size()); }
+    const engine::Button* card(int i) const { return i >= 0 && i < card_count() ? _cards[size_t(i)].button : nullptr; }
+
+private:
+    static constexpr int SPEEDS[3] = {1, 2, 3};
+    struct Card {
+        std::shared_ptr<const TowerData> data;
+        engine::Button* button = nullptr;
+        int cost = 0;
+    };
+    struct Popup {
+        engine::Label* label = nullptr;
+        Vec3 world{0.0f};
+        float age = 0.0f;
+        bool live = false;
+    };
+
+    engine::Label* _label(engine::Control* parent, const std::string& text, float size, const std::string& name = {});
+    engine::Button* _button(engine::Control* parent, const std::string& text, Vec2 size, const std::string& name,
+                            float font = 26.0f);
+    void _build_top();
+    void _build_bottom();
+    void _build_tower_panel();
+    void _build_pause();
+    void _build_end();
+    void _show_end();
+
+    int _speed_index = 0;
+    bool _paused = false;
+    // The layers above the screen layer, removed with the HUD.
+    engine::Control* _pause_layer = nullptr;
+    engine::Control* _end_layer = nullptr;
+    engine::Control* _screen = nullptr;
+
+    engine::Label* _citadel_title = nullptr;
+    engine::ProgressBar* _hp_bar = nullptr;
+    engine::ProgressBar* _power_bar = nullptr;
+    engine::Label* _gold = nullptr;
+    engine::Button* _speed = nullptr;
+    engine::Button* _pause = nullptr;
+    engine::Label* _wave = nullptr;
+    engine::Label* _preview = nullptr;
+    engine::Control* _boss_block = nullptr;
+    engine::Label* _boss_name = nullptr;
+    engine::ProgressBar* _boss_bar = nullptr;
+    engine::Label* _info = nullptr;
+    engine::Label* _banner = nullptr;
+    engine::Panel* _alarm = nullptr;
+    engine::ScrollContainer* _strip = nullptr;
+    engine::Row* _tower_row = nullptr;
+    engine::Button* _grid_button = nullptr;
+    engine::Button* _wave_button = nullptr;
+    std::vector<Card> _cards;
+
+    engine::Panel* _tower_panel = nullptr;
+    engine::Label* _panel_title = nullptr;
+    engine::Label* _panel_stats = nullptr;
+    engine::Button* _upgrade = nullptr;
+    engine::Button* _sell = nullptr;
+    engine::Button* _repair = nullptr;
+    engine::Button* _targeting = nullptr;
+
+    engine::Button* _give_up = nullptr;
+    engine::Label* _end_stars = nullptr;
+    engine::Label* _end_title = nullptr;
+    engine::Label* _end_text = nullptr;
+    engine::Panel* _end_tint = nullptr;
+    std::vector<Popup> _popups;
+    std::shared_ptr<char> _life = std::make_shared<char>(0);
+    std::shared_ptr<engine::Tween> _banner_tween;
+    std::shared_ptr<engine::Tween> _alarm_tween;
+};
+
+}  // namespace eld

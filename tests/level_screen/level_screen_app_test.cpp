@@ -1,0 +1,176 @@
+// The round screen in a real window under Xvfb, played by scripted input: three towers dragged
+// from the build bar onto free cells, one upgraded through its panel, speed 3×, the waves started
+// early, and the first stage won. Screenshots of the build phase, a busy wave and the end panel go
+// to build/screenshots/ to be looked at.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/content_overlay.h"
+#include "engine/core/record_reader.h"
+#include "engine/core/user_files.h"
+#include "engine/platform/app_loop.h"
+#include "engine/ui/script_runner.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_system.h"
+#include "src/core/map_data.h"
+#include "src/core/map_grid.h"
+#include "src/input/camera_rig.h"
+#include "src/level/presentation/level_screen.h"
+#include "tests/test_dir.h"
+
+namespace eld {
+namespace {
+
+const std::string SHOTS = std::string(ELD_BINARY_DIR) + "/../screenshots";
+const char* const STAGE = "data/levels/m01_l1";
+
+bool have_display() { return std::getenv("DISPLAY") != nullptr; }
+
+// Keeps the GL driver loaded to the end, so LeakSanitizer can name its caches.
+void pin_gl_driver() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::set<std::string> done;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if ((path.find("_dri.so") != std::string::npos || path.find("gallium") != std::string::npos ||
+             path.find("libLLVM") != std::string::npos) &&
+            done.insert(path).second) {
+            dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+        }
+    }
+}
+
+// Free cells beside the first stretch of the path, where every monster passes in range.
+std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {
+    std::vector<Cell> out;
+    const auto& route = grid.data().path_points;
+    for (float s = 0.15f; s < 0.9f && int(out.size()) < count; s += 0.02f) {
+        const size_t seg = std::min(route.size() - 2, size_t(s * float(route.size() - 1)));
+        const Vec2 a = route[seg], b = route[seg + 1];
+        const Vec2 d = glm::normalize(b - a);
+        const Vec2 side(-d.y, d.x);
+        const Vec2 p = glm::mix(a, b, s * float(route.size() - 1) - float(seg)) + side * 2.3f;
+        const Cell c = grid.ground_to_cell(p);
+        bool near_other = false;
+        for (const Cell& o : out) near_other |= std::abs(o.x - c.x) + std::abs(o.y - c.y) < 4;
+        if (!near_other && grid.is_buildable(c)) out.push_back(c);
+    }
+    return out;
+}
+
+std::string point(Vec2 p) {
+    std::ostringstream s;
+    s << "[" << int(p.x) << ", " << int(p.y) << "]";
+    return s.str();
+}
+
+TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    std::filesystem::create_directories(SHOTS);
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+
+    // Where the three cells lie on screen in the start view (UI pixels of a 16:9 screen).
+    auto map = engine::load_record<MapData>(STAGE);
+    ASSERT_TRUE(map);
+    MapGrid grid(map);
+    const std::vector<Cell> cells = cells_beside_path(grid, 3);
+    ASSERT_EQ(cells.size(), 3u);
+    CameraRig rig;
+    rig.set_viewport({engine::UiRoot::BASE_WIDTH, engine::UiRoot::BASE_HEIGHT});
+    const Vec2 size = Vec2(map->size) * map->cell_size;
+    rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    std::vector<Vec2> drop, tower_at;
+    for (const Cell& c : cells) {
+        const Vec2 centre = grid.cell_center(c);
+        const auto s = rig.world_to_screen(Vec3(centre.x, 0.0f, centre.y));
+        ASSERT_TRUE(s);
+        drop.push_back(*s + Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET));
+        tower_at.push_back(*rig.world_to_screen(Vec3(centre.x, 0.6f, centre.y)));
+    }
+
+    // The wave button's place: it is hidden while a wave is being released, so it is pressed by
+    // position (a press on nothing does nothing) rather than by name.
+    const Vec2 wave_button(engine::UiRoot::BASE_WIDTH - 20.0f - 150.0f, engine::UiRoot::BASE_HEIGHT - 14.0f - 48.0f);
+    std::ostringstream js;
+    const auto tap = [&](double at, const std::string& where) {
+        js << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, " << R"({"at": )" << at + 0.04
+           << R"(, "type": "release"},)" << "\n";
+    };
+    const auto at_point = [](Vec2 p) { return R"("x": )" + std::to_string(int(p.x)) + R"(, "y": )" + std::to_string(int(p.y)); };
+    js << "[\n";
+    for (int i = 0; i < 3; ++i) {
+        js << R"({"at": )" << 0.3 + 0.4 * i << R"(, "type": "drag", "from": "card_archer", "to": )" << point(drop[size_t(i)])
+           << R"(, "duration": 0.25},)" << "\n";
+    }
+    tap(1.5, at_point(tower_at[0]));
+    js << R"({"at": 1.7, "type": "screenshot", "name": "level_screen_build"},)" << "\n";
+    tap(1.8, R"("control": "speed_button")");
+    tap(1.9, R"("control": "speed_button")");
+    // Every wave is started as soon as the button offers it; the first tower is upgraded whenever
+    // the gold allows.
+    double t = 2.0;
+    for (int i = 0; i < 22; ++i, t += 0.2) {
+        tap(t, at_point(wave_button));
+        if (i >= 3 && i < 12) tap(t + 0.1, R"("control": "upgrade_button")");
+        if (i == 10) js << R"({"at": )" << t + 0.15 << R"(, "type": "screenshot", "name": "level_screen_wave"},)" << "\n";
+    }
+    js << R"({"at": )" << t + 1.5 << R"(, "type": "screenshot", "name": "level_screen_end"})" << "\n]\n";
+    test::TempDir dir;
+    dir.write("round.json", js.str());
+
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    LevelScreen::fast_forward() = 18;
+
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    opt.fixed_dt = true;
+    std::string error;
+    {
+        engine::AppLoop loop(opt);
+        register_level_screen(loop.screens());
+        std::string problem;
+        ASSERT_TRUE(loop.start(&problem)) << problem;
+        pin_gl_driver();
+        engine::ScriptRunner runner;
+        ASSERT_TRUE(runner.load(dir.file("round.json"), error)) << error;
+        ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), SHOTS, true, problem)) << problem;
+        loop.screens().open(LevelScreen::NAME);
+        loop.run();
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        loop.screens().close_current();
+        engine::ui_system().uninstall();
+    }
+    LevelScreen::fast_forward() = 1;
+    LevelScreen::next_setup() = LevelSetup{};
+
+    const LevelScreen::Outcome& out = LevelScreen::last_outcome();
+    EXPECT_EQ(out.towers, 3);
+    EXPECT_GE(out.highest_level, 2);
+    EXPECT_TRUE(out.over);
+    EXPECT_TRUE(out.won);
+    EXPECT_TRUE(out.end_panel);
+    EXPECT_TRUE(out.end_title == "Sieg!" || out.end_title == "Makellos!") << out.end_title;
+    for (const char* name : {"level_screen_build", "level_screen_wave", "level_screen_end"}) {
+        EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
+    }
+}
+
+}  // namespace
+}  // namespace eld
