@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\n");
             return 2;
         }
-        // The boot screen arrives with the game module; until then the demo keeps ./play useful.
-        first = "demo";
+        // Until the boot screen exists the round screen opens first; without the module, the demo.
+        first = loop->screens().has_scene("scenes/level/level") ? "scenes/level/level" : "demo";
     }
     // Scripted input: a malformed file ends here with exit code 2, a step at a missing control later.
     engine::ScriptRunner script;

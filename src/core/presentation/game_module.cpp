@@ -1,5 +1,6 @@
 // The game module's one entry point: the boot entry calls it with the engine of the running app.
 #include "engine/platform/engine.h"
+#include "src/level/presentation/level_screen.h"
 
 extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engine::Engine* engine,
                                                                        int host_interface_version) {
@@ -8,5 +9,6 @@ extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engi
         return eld::engine::ENGINE_INTERFACE_VERSION;
     }
     // The screens of the game register here as they are written.
+    eld::register_level_screen(*engine->screens);
     return eld::engine::ENGINE_INTERFACE_VERSION;
 }
