@@ -32,8 +32,8 @@ void DrawList::_use(uint32_t texture) {
         DrawCommand& last = _commands.back();
         const bool same_clip = last.clipped == clipped &&
                                (!clipped || (last.clip.pos == clip.pos && last.clip.size == clip.size));
-        if (last.texture == texture && same_clip) return;
-        if (last.count == 0) {
+        if (!last.callback && last.texture == texture && same_clip) return;
+        if (!last.callback && last.count == 0) {
             last.texture = texture;
             last.clip = clip;
             last.clipped = clipped;
@@ -209,6 +209,15 @@ void DrawList::sector(Vec2 center, float radius, float start, float sweep, int s
         _indices.push_back(base + uint32_t(i) + 2);
     }
     _commands.back().count += uint32_t(steps) * 3;
+}
+
+void DrawList::callback(const DrawCallback* fn, const Rect& r) {
+    if (!fn || r.empty()) return;
+    DrawCommand cmd;
+    cmd.callback = fn;
+    cmd.callback_rect = r;
+    cmd.first = uint32_t(_indices.size());
+    _commands.push_back(cmd);
 }
 
 void DrawList::image(const Rect& r, uint32_t texture, Vec2 uv0, Vec2 uv1, const Color& tint) {

@@ -1,6 +1,7 @@
 #pragma once
 // CPU side of the 2D batcher: vertices, indices and a few draw commands per frame, in UI pixels.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/ui/rect.h"
@@ -19,7 +20,11 @@ struct UiVertex {
     uint32_t border_color;
 };
 
-// A run of indices drawn with one texture and one clip rectangle.
+// Drawing the UI batcher cannot do itself (a 3D view inside a panel): called in order with the
+// UI rect, the UI scale and the framebuffer size; the batcher restores its GL state afterwards.
+using DrawCallback = std::function<void(const Rect& ui_rect, float scale, int fb_w, int fb_h)>;
+
+// A run of indices drawn with one texture and one clip rectangle, or a callback.
 struct DrawCommand {
     // 0 draws from the glyph atlas; other values are GL texture names.
     uint32_t texture = 0;
@@ -27,6 +32,9 @@ struct DrawCommand {
     bool clipped = false;
     uint32_t first = 0;
     uint32_t count = 0;
+    // Set for a callback command (owned by the control that added it, alive for the frame).
+    const DrawCallback* callback = nullptr;
+    Rect callback_rect;
 };
 
 // Collects the frame's 2D drawing. Colours are straight alpha and multiplied by the current tint.
@@ -55,6 +63,8 @@ public:
     void sector(Vec2 center, float radius, float start, float sweep, int steps, const Color& c);
     // A textured quad from a GL texture (0: the atlas).
     void image(const Rect& r, uint32_t texture, Vec2 uv0, Vec2 uv1, const Color& tint);
+    // Runs fn at this point of the frame, between what was drawn before and what comes after.
+    void callback(const DrawCallback* fn, const Rect& r);
     // A shaped text with its top-left at origin.
     void text(const TextLayout& layout, Vec2 origin, const Color& color, const Color& outline_color);
 

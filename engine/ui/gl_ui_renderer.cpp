@@ -172,35 +172,47 @@ void GlUiRenderer::render(const DrawList& list, GlyphAtlas& atlas, int fb_w, int
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::SIZE, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                         atlas.pixels() + size_t(y0) * GlyphAtlas::SIZE * 4);
     }
-    if (list.indices().empty()) return;
+    if (list.commands().empty()) return;
 
-    glViewport(0, 0, fb_w, fb_h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    // UI pixels to clip space: x * 2 * scale / fb_w - 1.
-    glUniform2f(_u_proj, 2.0f * scale / float(fb_w), 2.0f * scale / float(fb_h));
-    glUniform1i(_u_tex, 0);
-    glUniform1f(_u_aa, 1.0f / scale);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t vbytes = list.vertices().size() * sizeof(UiVertex);
+    const size_t ibytes = list.indices().size() * sizeof(uint32_t);
+    // GL state of the batch; set again after a callback has drawn with its own.
+    auto setup = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, fb_w, fb_h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(_program);
+        // UI pixels to clip space: x * 2 * scale / fb_w - 1.
+        glUniform2f(_u_proj, 2.0f * scale / float(fb_w), 2.0f * scale / float(fb_h));
+        glUniform1i(_u_tex, 0);
+        glUniform1f(_u_aa, 1.0f / scale);
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    setup();
     if (vbytes > _vbo_capacity) {
         _vbo_capacity = vbytes * 2;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vbo_capacity), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices().data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    const size_t ibytes = list.indices().size() * sizeof(uint32_t);
+    if (vbytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices().data());
     if (ibytes > _ibo_capacity) {
         _ibo_capacity = ibytes * 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_ibo_capacity), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices().data());
-    glActiveTexture(GL_TEXTURE0);
+    if (ibytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), list.indices().data());
     for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.callback) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindVertexArray(0);
+            (*cmd.callback)(cmd.callback_rect, scale, fb_w, fb_h);
+            setup();
+            continue;
+        }
         if (cmd.count == 0) continue;
         glBindTexture(GL_TEXTURE_2D, cmd.texture ? cmd.texture : _atlas_tex);
         if (cmd.clipped) {

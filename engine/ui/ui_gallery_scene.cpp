@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/platform/engine.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_node.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/preview_view.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
@@ -281,11 +284,24 @@ void UiGalleryScene::build(UiRoot& root) {
         const float sweep = float(std::fmod(_time * 0.5, 1.0)) * 6.2831853f;
         list.sector(h, 50.0f, 0.0f, sweep > 0.2f ? sweep : 2.4f, 32, Color(0.02f, 0.02f, 0.08f, 0.62f));
     };
-    auto* preview = bottom->add<Panel>();
+    auto* preview = bottom->add<PreviewView>();
     preview->name = "preview_3d";
     preview->custom_min_size = Vec2(230.0f, 230.0f);
+    // A little tower: stone base, wooden body, gold roof, on a grass disc.
+    Node* tower = preview->world().add_child(std::make_unique<Node>());
+    auto* ground = tower->add_child(std::make_unique<MeshNode>(shapes::cylinder(1.5f, 0.1f, 32), make_material(Color(0.25f, 0.45f, 0.2f, 1.0f))));
+    ground->position = Vec3(0.0f, -0.05f, 0.0f);
+    auto* base = tower->add_child(std::make_unique<MeshNode>(shapes::box(Vec3(1.1f, 0.5f, 1.1f)), make_material(Color(0.55f, 0.52f, 0.5f, 1.0f))));
+    base->position = Vec3(0.0f, 0.25f, 0.0f);
+    auto* body = tower->add_child(std::make_unique<MeshNode>(shapes::cylinder(0.4f, 1.2f, 16), make_material(Color(0.55f, 0.35f, 0.2f, 1.0f))));
+    body->position = Vec3(0.0f, 1.1f, 0.0f);
+    auto* roof = tower->add_child(std::make_unique<MeshNode>(shapes::cone(0.6f, 0.7f, 16), make_glow_material(Color(0.95f, 0.75f, 0.3f, 1.0f), 0.4f)));
+    roof->position = Vec3(0.0f, 1.7f, 0.0f);
+    auto* sun = preview->world().add<DirectionalLight>();
+    sun->shadows = false;
     auto* preview_caption = preview->add<Label>("3D-Vorschau", t.font_small);
     preview_caption->set_align(HAlign::CENTER, VAlign::BOTTOM);
+    preview_caption->set_outline(4.0f, t.outline);
 
     _fps = page->add<Label>("", 18.0f);
     _fps->set_color(t.text_dim);

@@ -32,6 +32,7 @@ void UiSystem::resize(int window_w, int window_h, int fb_w, int fb_h) {
 void UiSystem::uninstall() {
     _installed = false;
     _loop = nullptr;
+    _renderer = nullptr;
     _gl.forget_gl();
     _root.reset();
     _router.clear();
@@ -65,6 +66,7 @@ bool UiSystem::install(Engine& engine, std::string& problem) {
     }
     _installed = true;
     _loop = engine.loop;
+    _renderer = engine.renderer;
     _gl.forget_gl();
     AppLoop* loop = engine.loop;
     Renderer* renderer = engine.renderer;

@@ -14,6 +14,7 @@
 namespace eld::engine {
 
 struct Engine;
+class Renderer;
 
 // One per app. Screens add controls to root().screen() or push layers, and add their first-look and
 // unconsumed-event hooks to router().
@@ -48,6 +49,8 @@ public:
     void forget_gl() { _gl.forget_gl(); }
 
     const DrawList& draw_list() const { return _list; }
+    // The app's renderer once installed (3D previews draw with it); nullptr headless.
+    Renderer* renderer() const { return _renderer; }
     int last_draw_calls() const { return _gl.last_draw_calls(); }
 
 private:
@@ -58,6 +61,7 @@ private:
     GlUiRenderer _gl;
     bool _installed = false;
     const void* _loop = nullptr;
+    Renderer* _renderer = nullptr;
     int _fb_w = 0, _fb_h = 0;
     uint32_t _context_generation = 0;
 };
