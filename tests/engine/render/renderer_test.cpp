@@ -303,3 +303,21 @@ TEST_F(RenderTest, LabelFacesTheCameraAndRasterizesOnlyOnChange) {
     EXPECT_LT(brightness(int(c.x), int(c.y)), 100);
     Label3D::set_rasterizer(nullptr);
 }
+
+TEST_F(RenderTest, ReducedRenderScaleStillFillsTheScreen) {
+    TestScene s;
+    s.sun->direction = Vec3(-1.0f, -0.6f, 0.0f);
+    auto* box = s.root.add<MeshNode>(shapes::box({2, 2, 2}), make_material(Color(0.8f, 0.8f, 0.8f, 1.0f)));
+    box->position = Vec3(0, 1, 0);
+    box->set_rotation_euler(Vec3(0.0f, glm::radians(45.0f), 0.0f));
+    s.camera.look_at(Vec3(0, 2.2f, 7), Vec3(0, 1, 0));
+    _renderer->set_render_scale(0.5f);
+    render(s.root, s.camera, s.env, "render_half_scale");
+    _renderer->set_render_scale(1.0f);
+    Vec2 lit = s.px(Vec3(0.7f, 1.0f, 0.7f));
+    Vec2 dark = s.px(Vec3(-0.7f, 1.0f, 0.7f));
+    EXPECT_GT(brightness(int(lit.x), int(lit.y)), brightness(int(dark.x), int(dark.y)) + 150);
+    // The ground reaches the bottom corners: the small frame was stretched over the whole screen.
+    EXPECT_GT(brightness(2, H - 3), 200);
+    EXPECT_GT(brightness(W - 3, H - 3), 200);
+}
