@@ -83,6 +83,12 @@ bool FontLibrary::open(std::string& problem) {
     for (const Want& w : wants) {
         std::string family;
         *w.file = match_file(w.pattern, &family);
+        if (w.file == &_emoji_file && family.find("Emoji") == std::string::npos) {
+            // A text font standing in would draw every emoji at the bitmap size; take them per character.
+            if (!w.file->empty()) std::fprintf(stderr, "eldspire: no colour emoji font, emoji come from other fonts\n");
+            w.file->clear();
+            continue;
+        }
         if (!w.file->empty() && family != w.family) {
             std::fprintf(stderr, "eldspire: font \"%s\" not found, using \"%s\" (%s)\n", w.pattern, family.c_str(),
                          w.file->c_str());

@@ -2,8 +2,11 @@
 // alignment, outlines, and labels shape only when their text changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/label.h"
 #include "engine/ui/text_engine.h"
+#include "engine/ui/text_image.h"
 #include "engine/ui/text_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -135,6 +138,40 @@ TEST(Label, ShapesOnlyWhenTheTextOrScaleChanges) {
     label.measure();
     EXPECT_EQ(Label::shape_count(), after_first + 3);
     text_engine().set_scale(1.0f);
+}
+
+}  // namespace
+}  // namespace eld::engine
+
+namespace eld::engine {
+namespace {
+
+TEST(TextImage, DrawsTheTextWithItsOutlineIntoAPictureOfTheLayoutsSize) {
+    test::open_fonts();
+    TextStyle style;
+    style.size = 32.0f;
+    style.color = Color(1.0f, 1.0f, 0.0f, 1.0f);
+    style.outline = 4.0f;
+    style.outline_color = Color(0.2f, 0.1f, 0.35f, 1.0f);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(TextImage::render("-125 💥", style, 0.0f, w, h, px));
+    TextLayout layout;
+    layout.build(text_engine(), "-125 💥", style, 0.0f);
+    EXPECT_EQ(w, int(std::ceil(layout.size().x)));
+    EXPECT_EQ(h, int(std::ceil(layout.size().y)));
+    ASSERT_EQ(px.size(), size_t(w) * h * 4);
+    // Yellow letters, violet outline and transparent gaps are all there.
+    int yellow = 0, violet = 0, clear = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i + 3] == 0) ++clear;
+        if (px[i + 3] > 250 && px[i] > 240 && px[i + 1] > 240 && px[i + 2] < 20) ++yellow;
+        if (px[i + 3] > 250 && px[i] < 70 && px[i + 2] > 70 && px[i + 2] < 110) ++violet;
+    }
+    EXPECT_GT(yellow, 50);
+    EXPECT_GT(violet, 50);
+    EXPECT_GT(clear, 50);
+    EXPECT_FALSE(TextImage::render("", style, 0.0f, w, h, px));
 }
 
 }  // namespace
