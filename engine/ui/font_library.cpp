@@ -68,7 +68,8 @@ std::string FontLibrary::file_for_char(uint32_t codepoint) {
 
 bool FontLibrary::open(std::string& problem) {
     if (_open) return true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // Counted by SDL_ttf: every library that opens holds one reference and drops it when it closes.
+    if (TTF_Init() != 0) {
         problem = std::string("the font library does not start: ") + TTF_GetError();
         return false;
     }
@@ -97,6 +98,11 @@ bool FontLibrary::open(std::string& problem) {
     if (_regular_file.empty() && !_bold_file.empty()) _regular_file = _bold_file;
     if (_bold_file.empty()) _bold_file = _regular_file;
     if (_regular_file.empty() || !_open_font(_regular_file, 16)) {
+        for (auto& [key, font] : _fonts) {
+            if (font) TTF_CloseFont(font);
+        }
+        _fonts.clear();
+        TTF_Quit();
         problem = "no font found: install a TrueType font (for example fonts-noto-core) so fontconfig can offer it";
         return false;
     }

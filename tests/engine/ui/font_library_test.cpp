@@ -23,10 +23,10 @@ public:
         setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
         FcInit();
     }
+    // fontconfig starts again with the normal configuration when next asked.
     ~FontConfigScope() {
         FcFini();
         unsetenv("FONTCONFIG_FILE");
-        FcInit();
     }
 };
 
