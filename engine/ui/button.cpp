@@ -62,6 +62,10 @@ bool Button::on_input(const InputEvent& e, UiRoot& root) {
     switch (e.type) {
     case InputType::PRESS:
         if (e.button == MOUSE_RIGHT || e.button == MOUSE_MIDDLE) return false;
+        if (hand_over_drag) {
+            button_down.emit();
+            return true;
+        }
         _held = true;
         _inside = true;
         root.capture(e.finger, this);

@@ -24,6 +24,9 @@ public:
     ButtonStyle style;
 
     bool toggle_mode = false;
+    // Lets go of the finger right after button_down, so the drag that follows goes to the round's
+    // input stage (a build card dragged onto the map). Such a button never emits pressed.
+    bool hand_over_drag = false;
     bool toggled() const { return _toggled; }
     // Sets the toggle state; emits toggled_changed only when asked and the state changed.
     void set_toggled(bool value, bool emit = false);

@@ -1,8 +1,6 @@
 #include "engine/ui/ui_root.h"
 
 #include <algorithm>
-#include <functional>
-
 #include "engine/ui/label.h"
 
 namespace eld::engine {
@@ -62,21 +60,22 @@ void UiRoot::_forget(Control* gone) {
     if (_hovered && gone->is_ancestor_of(_hovered)) _hovered = nullptr;
 }
 
-void UiRoot::_collect() {
-    std::function<void(Control*)> scan = [&](Control* c) {
-        for (auto& child : c->children()) {
-            if (child->queued_for_free()) {
-                _forget(child.get());
-            } else {
-                scan(child.get());
-            }
+void UiRoot::_scan_freed(Control* c) {
+    for (auto& child : c->children()) {
+        if (child->queued_for_free()) {
+            _forget(child.get());
+        } else {
+            _scan_freed(child.get());
         }
-    };
+    }
+}
+
+void UiRoot::_collect() {
     for (Layer& l : _layers) {
         if (l.removed) {
             _forget(l.root.get());
         } else {
-            scan(l.root.get());
+            _scan_freed(l.root.get());
             l.root->collect_freed();
         }
     }
@@ -146,13 +145,14 @@ bool UiRoot::handle(const InputEvent& e) {
     const int f = e.finger;
     Control* held = captured(f);
     if (held && (e.type == InputType::MOVE || e.type == InputType::RELEASE)) {
-        // Ancestors see the finger first and may take it (drag to scroll).
-        std::vector<Control*> chain;
-        for (Control* p = held->parent(); p; p = p->parent()) chain.push_back(p);
+        // Ancestors see the finger first, outermost first, and may take it (drag to scroll).
+        Control* chain[64];
+        int depth = 0;
+        for (Control* p = held->parent(); p && depth < 64; p = p->parent()) chain[depth++] = p;
         Control* taker = nullptr;
         if (held->yields_finger()) {
-            for (auto it = chain.rbegin(); it != chain.rend() && !taker; ++it) {
-                if ((*it)->visible_in_tree() && (*it)->intercept(e, *this)) taker = *it;
+            for (int i = depth - 1; i >= 0 && !taker; --i) {
+                if (chain[i]->visible_in_tree() && chain[i]->intercept(e, *this)) taker = chain[i];
             }
         }
         if (taker) {

@@ -72,6 +72,7 @@ private:
     Control* _hit_in(Control* c, Vec2 p);
     bool _bubble(Control* target, const InputEvent& e);
     void _collect();
+    void _scan_freed(Control* c);
     void _forget(Control* gone);
 
     std::vector<Layer> _layers;

@@ -291,3 +291,30 @@ TEST_F(Fixture, TheUiStageSitsBetweenFirstLookAndTheUnconsumedHooks) {
 
 }  // namespace
 }  // namespace eld::engine
+
+namespace eld::engine {
+namespace {
+
+TEST_F(Fixture, ACardThatHandsOverItsDragLeavesTheMovesToTheRound) {
+    Button* card = root.screen().add<Button>("🏹 Bogen\n💰 100");
+    card->place_at(Vec2(0, 900), Vec2(124, 96));
+    card->hand_over_drag = true;
+    int started = 0, pressed = 0;
+    card->button_down.connect([&] { ++started; });
+    card->pressed.connect([&] { ++pressed; });
+    root.layout();
+    InputRouter router;
+    router.set_ui([this](const InputEvent& e) { return root.handle(e); });
+    std::vector<InputType> round;
+    router.add_unconsumed([&](const InputEvent& e) { round.push_back(e.type); return true; });
+    EXPECT_TRUE(router.dispatch(ev(InputType::PRESS, Vec2(60, 950))));
+    router.dispatch(ev(InputType::MOVE, Vec2(60, 940)));
+    router.dispatch(ev(InputType::MOVE, Vec2(600, 400)));
+    router.dispatch(ev(InputType::RELEASE, Vec2(600, 400)));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(round, (std::vector<InputType>{InputType::MOVE, InputType::MOVE, InputType::RELEASE}));
+}
+
+}  // namespace
+}  // namespace eld::engine
