@@ -172,5 +172,68 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     }
 }
 
+// Drops that must be refused: onto the path, an occupied cell, outside the map, back onto the bar,
+// and without enough gold. Each says why (except the bar, which just cancels) and costs nothing.
+TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    ASSERT_TRUE(loop.start(&problem)) << problem;
+    pin_gl_driver();
+    {
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        Level& level = *screen.level();
+        auto archer = level.towers_available.front();
+        const auto finger_over = [&](Vec2 ground) {
+            const auto s = screen.rig().world_to_screen(Vec3(ground.x, 0.0f, ground.y));
+            EXPECT_TRUE(s);
+            return s.value_or(Vec2(0.0f)) + Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET);
+        };
+        const auto drop = [&](Vec2 ui) {
+            screen.start_build_drag(archer, ui);
+            return screen.finish_build_drag(ui);
+        };
+        const double start_gold = level.economy.gold;
+        const Vec2 on_path = level.map_data->path_points[2];
+        const std::vector<Cell> free = cells_beside_path(*level.grid, 2);
+        ASSERT_EQ(free.size(), 2u);
+        const Vec2 free_point = level.grid->cell_center(free[0]);
+
+        EXPECT_FALSE(drop(finger_over(on_path)));
+        EXPECT_EQ(screen.hud()->banner_text(), "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg");
+        EXPECT_FALSE(drop(finger_over(Vec2(-6.0f, -6.0f))));
+        EXPECT_EQ(level.economy.gold, start_gold);
+
+        EXPECT_TRUE(drop(finger_over(free_point)));
+        const double after_build = level.economy.gold;
+        EXPECT_LT(after_build, start_gold);
+        EXPECT_EQ(screen.tower_views(), 1);
+        EXPECT_FALSE(drop(finger_over(free_point)));  // now occupied
+        EXPECT_FALSE(drop(Vec2(600.0f, engine::ui_system().root().size().y - 40.0f)));  // back on the bar
+        EXPECT_EQ(level.economy.gold, after_build);
+
+        level.economy.gold = 10.0;
+        EXPECT_FALSE(drop(finger_over(level.grid->cell_center(free[1]))));
+        EXPECT_EQ(screen.hud()->banner_text(), "Zu wenig Gold!");
+        EXPECT_EQ(level.economy.gold, 10.0);
+        EXPECT_EQ(screen.tower_views(), 1);
+        EXPECT_FALSE(screen.is_dragging());
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+    LevelScreen::next_setup() = LevelSetup{};
+}
+
 }  // namespace
 }  // namespace eld

@@ -394,15 +394,13 @@ void EnemyView::die() {
     puff->cast_shadow = false;
     animator().tween(puff->life())->property(&puff->scale, Vec3(1.12f, 1.9f, 1.12f), 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
     auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), Vec3(0.24f, 0.6f, 0.24f), Color(1.0f),
-                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.9f), 4.0f));
+                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 1.0f), 4.0f));
     soul->cast_shadow = false;
     animator()
         .tween(soul->life())
         ->property(&soul->position, Vec3(0.0f, 4.5f, 0.0f), DEATH_TIME, Ease::SINE_IN_OUT)
         ->parallel()
-        ->property(&soul->tint.a, 0.0f, DEATH_TIME, Ease::QUAD_IN)
-        ->parallel()
-        ->property(&soul->scale, Vec3(0.14f, 0.96f, 0.14f), DEATH_TIME);
+        ->property(&soul->scale, Vec3(0.0f, 0.96f, 0.0f), DEATH_TIME, Ease::QUAD_IN);
     animator().tween(_body->life())->property(&_body->scale, Vec3(1.3f, 0.05f, 1.3f) * _scale, 0.35);
     Node* root = _root;
     animator().after(DEATH_TIME, [root] { root->queue_free(); }, root->life());

@@ -101,6 +101,19 @@ const ThemeColors& MapView::theme_colors(const std::string& theme) {
 
 MeshPtr MapView::make_strip_mesh(const std::vector<Vec2>& points, float width, float y) {
     std::vector<Vec3> tris;
+    _strip_triangles(points, width, y, tris);
+    face_up(tris);
+    return shapes::triangles(tris);
+}
+
+MeshPtr MapView::_strips(const std::vector<std::vector<Vec2>>& lines, float width, float y) {
+    std::vector<Vec3> tris;
+    for (const auto& l : lines) _strip_triangles(l, width, y, tris);
+    face_up(tris);
+    return shapes::triangles(tris);
+}
+
+void MapView::_strip_triangles(const std::vector<Vec2>& points, float width, float y, std::vector<Vec3>& tris) {
     const float h = width * 0.5f;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec2 a = points[i], b = points[i + 1];
@@ -119,8 +132,6 @@ MeshPtr MapView::make_strip_mesh(const std::vector<Vec2>& points, float width, f
             tris.push_back(Vec3(p.x + std::cos(a1) * h, y, p.y + std::sin(a1) * h));
         }
     }
-    face_up(tris);
-    return shapes::triangles(tris);
 }
 
 void MapView::build(const MapGrid& grid) {
@@ -159,8 +170,9 @@ void MapView::_water_and_paths(const MapGrid& grid, const ThemeColors& t) {
     MaterialPtr edge = make_material(t.edge, 0.95f);
     MaterialPtr path = make_material(t.path, 0.95f);
     edge->double_sided = path->double_sided = true;
-    for (const auto& r : routes) _root->add<MeshNode>(make_strip_mesh(r, d.path_width + 0.35f, 0.03f), edge)->cast_shadow = false;
-    for (const auto& r : routes) _root->add<MeshNode>(make_strip_mesh(r, d.path_width, 0.04f), path)->cast_shadow = false;
+    // All borders form one mesh and all paths another: two draws however many routes there are.
+    _root->add<MeshNode>(_strips(routes, d.path_width + 0.35f, 0.03f), edge)->cast_shadow = false;
+    _root->add<MeshNode>(_strips(routes, d.path_width, 0.04f), path)->cast_shadow = false;
     if (!_water) return;
     // Wooden bridges where a route crosses the water.
     for (const auto& r : routes) {

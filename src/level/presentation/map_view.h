@@ -66,6 +66,8 @@ private:
     void _portals(const MapGrid& grid);
     void _features(const MapGrid& grid, const ThemeColors& t);
     void _grid_overlay(const MapGrid& grid);
+    static engine::MeshPtr _strips(const std::vector<std::vector<Vec2>>& lines, float width, float y);
+    static void _strip_triangles(const std::vector<Vec2>& points, float width, float y, std::vector<Vec3>& tris);
 };
 
 }  // namespace eld

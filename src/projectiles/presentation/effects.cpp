@@ -32,7 +32,8 @@ void Effects::sparkle(Node& parent, Vec3 pos) {
     Node* host = parent.parent() ? parent.parent() : &parent;
     auto* group = host->add<Node>();
     group->position = pos;
-    const MaterialPtr mat = _kit.glow(with_alpha(SPARK_COLOR, 0.95f), 4.0f);
+    // Opaque glow that shrinks away: sparks of every sparkle share one draw.
+    const MaterialPtr mat = _kit.glow(SPARK_COLOR, 4.0f);
     ++_live;
     for (int k = 0; k < 14; ++k) {
         const float a = _uniform(0.0f, 6.2831853f);
@@ -43,9 +44,7 @@ void Effects::sparkle(Node& parent, Vec3 pos) {
             .tween(spark->life())
             ->property(&spark->position, start + Vec3(0.0f, 1.6f + _uniform(0.0f, 1.0f), 0.0f), 0.9 + _uniform(0.0f, 0.3f),
                        Ease::QUAD_OUT)
-            ->parallel()
-            ->property(&spark->tint.a, 0.0f, 1.2)
-            ->delay(0.3);
+            ->property(&spark->scale, Vec3(0.0f), 0.3);
     }
     animator().after(1.5, [this, group] {
         _done();
@@ -56,7 +55,8 @@ void Effects::sparkle(Node& parent, Vec3 pos) {
 void Effects::bolt(Node& parent, Vec3 from, Vec3 to, std::optional<Color> color, float width) {
     if (glm::length(to - from) < 0.01f) return;
     const Color c = color.value_or(BOLT_COLOR);
-    const MaterialPtr mat = _kit.glow(with_alpha(c, 0.9f), 5.0f);
+    // Opaque glow that thins away, so bolts batch with each other instead of with the blended effects.
+    const MaterialPtr mat = _kit.glow(c, 5.0f);
     auto* root = parent.add<Node>();
     ++_live;
     const Vec3 dir = glm::normalize(to - from);
@@ -78,7 +78,8 @@ void Effects::bolt(Node& parent, Vec3 from, Vec3 to, std::optional<Color> color,
     flash->cast_shadow = false;
     animator().tween(flash->life())->property(&flash->scale, Vec3(1.2f), 0.22);
     for (const auto& child : root->children()) {
-        if (auto* m = dynamic_cast<MeshNode*>(child.get())) animator().tween(m->life())->property(&m->tint.a, 0.0f, 0.22);
+        auto* m = dynamic_cast<MeshNode*>(child.get());
+        if (m && m != flash) animator().tween(m->life())->property(&m->scale, Vec3(0.0f, m->scale.y, 0.0f), 0.22);
     }
     animator().after(0.22, [this, root] {
         _done();

@@ -1,0 +1,138 @@
+// The round screen in a busy frame: 300 monsters, 60 towers, 200 shots in flight and a steady
+// stream of explosions, bolts, sparkles and coin popups on the first boss stage. Reports the 3D
+// draw calls and the CPU time of the views and the HUD per frame (the round's own steps are left
+// out; they have benchmarks of their own). Run under a virtual X server:
+//   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/content_overlay.h"
+#include "engine/core/random.h"
+#include "engine/core/record_reader.h"
+#include "engine/core/user_files.h"
+#include "engine/platform/app_loop.h"
+#include "engine/ui/ui_system.h"
+#include "src/enemies/enemy_data.h"
+#include "src/enemies/enemy_logic.h"
+#include "src/level/presentation/level_screen.h"
+#include "src/projectiles/projectile.h"
+#include "src/towers/tower_logic.h"
+
+using namespace eld;
+
+namespace {
+
+void BM_BusyRoundFrame(benchmark::State& state) {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    if (!loop.start(&problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    {
+        LevelSetup setup;
+        setup.from_session = false;
+        LevelScreen::next_setup() = setup;
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        Level& level = *screen.level();
+        engine::Pcg32 rng(11);
+
+        const char* kinds[] = {"goblin", "orc", "shaman", "harpy", "wolf_rider", "goblin_bomber", "goblin_chief"};
+        std::vector<std::shared_ptr<EnemyData>> defs;
+        for (const char* k : kinds) {
+            auto d = engine::load_record<EnemyData>(std::string("data/enemies/") + k);
+            if (d) defs.push_back(std::const_pointer_cast<EnemyData>(d));
+        }
+        for (int i = 0; i < 300 && !defs.empty(); ++i) {
+            const int route = i % static_cast<int>(level.routes.size());
+            const float along = float(rng.uniform_real(0.0, double(level.routes[size_t(route)]->length()) * 0.9));
+            EnemyLogic* m = level.spawn(defs[size_t(i) % defs.size()], along, nullptr, route);
+            if (m) m->hp = m->max_hp * float(rng.uniform_real(0.2, 1.0));
+            if (m && i % 9 == 0) m->elite = true;
+        }
+        level.economy.gold = 1e7;
+        int built = 0;
+        for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
+            for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
+                const Cell c(x, y);
+                if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
+                TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+                if (!t) continue;
+                for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
+                ++built;
+            }
+        }
+        std::vector<std::unique_ptr<Projectile>> shots;
+        for (int i = 0; i < 200 && !level.enemies.empty() && !level.towers.empty(); ++i) {
+            auto p = std::make_unique<Projectile>();
+            auto& tower = level.towers[size_t(i) % level.towers.size()];
+            p->kind = tower->data->shot;
+            p->launch(screen.muzzle_position(*tower), level.enemies[size_t(i) % level.enemies.size()], tower);
+            screen.projectile_added(*p);
+            shots.push_back(std::move(p));
+        }
+
+        int w = 0, h = 0;
+        loop.window().drawable_size(&w, &h);
+        engine::Viewport vp{0, 0, w, h};
+        engine::ui_system().resize(w, h, w, h);
+        double view_ms = 0.0;
+        int draws = 0, ui_draws = 0;
+        int64_t frames = 0;
+        const float dt = 1.0f / 60.0f;
+        for (auto _ : state) {
+            // A few fresh effects each frame keep a steady crowd of them alive.
+            const Vec2 a = level.enemies[size_t(frames) % level.enemies.size()]->position();
+            const Vec2 b = level.enemies[size_t(frames * 7 + 3) % level.enemies.size()]->position();
+            screen.explosion(Vec3(a.x, 0.5f, a.y), 1.2f, std::nullopt);
+            screen.bolt(Vec3(b.x, 2.0f, b.y), Vec3(a.x, 0.5f, a.y), std::nullopt, 0.12f);
+            if (frames % 10 == 0) screen.sparkle(Vec3(b.x, 0.3f, b.y));
+            if (frames % 3 == 0) screen.coin_popup(Vec3(a.x, 0.5f, a.y), 3);
+            for (auto& p : shots) {
+                if (p->update(dt * 0.05f) != Projectile::Status::FLYING) {
+                    auto& tower = level.towers[size_t(frames) % level.towers.size()];
+                    p->launch(screen.muzzle_position(*tower), level.enemies[size_t(frames) % level.enemies.size()], tower);
+                }
+            }
+
+            const auto t0 = std::chrono::steady_clock::now();
+            engine::animator().update(dt, dt);
+            screen.update_views(dt, dt);
+            engine::ui_system().build_frame();
+            view_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+
+            screen.world().purge_freed();
+            screen.render(loop.renderer(), vp);
+            draws = loop.renderer().stats().draw_calls;
+            engine::ui_system().render(w, h);
+            ui_draws = engine::ui_system().last_draw_calls();
+            glFinish();
+            ++frames;
+        }
+        state.counters["draw_calls"] = draws;
+        state.counters["ui_draw_calls"] = ui_draws;
+        state.counters["ms_per_frame"] = frames ? view_ms / double(frames) : 0.0;
+        state.counters["monsters"] = double(screen.enemy_views());
+        state.counters["towers"] = double(screen.tower_views());
+        state.counters["shots"] = double(screen.projectile_views());
+        for (auto& p : shots) screen.projectile_removed(*p);
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+}
+BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
