@@ -186,7 +186,9 @@ bool TextEngine::_rasterise(uint32_t codepoint, FontFace face, int raster_size, 
     }
     SDL_UnlockSurface(surf);
     SDL_FreeSurface(surf);
-    float ox = float(x0), oy = float(y0);
+    // SDL_ttf starts the picture at the ink when the glyph reaches left of the pen (J, j): move it back.
+    const int lead = std::min(0, minx);
+    float ox = float(x0 + lead), oy = float(y0);
     if (pick.color_bitmap) {
         // Emoji bitmaps sit on their own baseline; move it onto the text font's baseline.
         TTF_Font* emoji = pick.font;
@@ -198,7 +200,7 @@ bool TextEngine::_rasterise(uint32_t codepoint, FontFace face, int raster_size, 
         _scratch.swap(_scratch2);
         w = dw;
         h = dh;
-        ox = float(x0) * k;
+        ox = float(x0 + lead) * k;
         oy = float(y0) * k + (text_ascent - emoji_ascent);
     }
     if (outline_px > 0) {

@@ -1,6 +1,17 @@
 #pragma once
 // The UI of the running app: root, input routing, SDL translation, the 2D batcher, and the hooks
 // that put them into the app loop.
+//
+// A screen, in short:
+//   UiSystem& ui = ui_system(); ui.install(engine, problem);      // once; fonts, hooks, overlay
+//   Control& s = ui.root().screen();                             // the screen's layer
+//   auto* b = s.add<Button>("▶ Welle 1 starten", &theme().button_primary);
+//   b->place(Anchor::BOTTOM_RIGHT, Vec2(300, 80), Vec2(20, 14)); // UI pixels, 1920 × 1080 or more
+//   b->pressed.connect([] { ... });                              // Signal<>: pressed, button_down, …
+//   Label, Panel, Row/Column/Grid, ScrollContainer, Slider, ProgressBar, CheckBox, ToggleButton,
+//   Canvas (custom polygons), PreviewView (3D), ConfirmDialog::open(ui.root(), …) for questions,
+//   ui.root().push_layer(...) for overlays; ui.router().add_first_look / add_unconsumed for the
+//   stages before and after the controls; ui.root().reset() when the screen closes.
 #include <SDL2/SDL_events.h>
 
 #include <string>

@@ -43,6 +43,10 @@ TEST(TextEngine, GermanLettersComeFromTheTextFontAndEmojiInColour) {
         }
     }
     EXPECT_TRUE(coloured);
+    // A J reaches left of its pen position; its picture must start there, not at the pen.
+    const GlyphInfo* j = te.glyph('J', FontFace::REGULAR, 40, 0);
+    ASSERT_NE(j, nullptr);
+    EXPECT_LT(j->offset_x, 0.0f);
     // Characters neither Noto font has come from a fallback font, not as the replacement box.
     const GlyphInfo* star = te.glyph(0x2605, FontFace::REGULAR, 32, 0);
     ASSERT_NE(star, nullptr);
