@@ -13,9 +13,6 @@ namespace eld {
 
 void register_record_types() {
     using engine::RecordRegistry;
-    (void)sizeof(RecordRegistry);
-    // Each record type is entered here with its folder, e.g.
-    //   RecordRegistry::add<TowerData>("data/towers", "TowerData");
     RecordRegistry::add<TowerData>("data/towers", "TowerData");
     RecordRegistry::add<EnemyData>("data/enemies", "EnemyData");
     RecordRegistry::add<WaveSet>("data/waves", "WaveSet");
