@@ -4,6 +4,7 @@
 // Exit codes: 0 after a normal run, 1 when the game cannot run (no window or GL ES 3 context), 2 for
 // a bad command line.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/demo_scene.h"
 #include "app/module_loader.h"
 #include "engine/core/clock.h"
+#include "engine/core/content_overlay.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/command_line.h"
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
             return 2;
         case engine::CommandLine::Result::OK: break;
     }
+
+    // Content is read from $ELD_CONTENT_DIR when set, else from the installed content of this build,
+    // so the game finds its maps wherever it is started from.
+    if (const char* dir = std::getenv("ELD_CONTENT_DIR"); !dir || !*dir)
+        engine::content().set_installed_root(app_build::CONTENT_DIR);
 
     // Declared before the loop so the module stays loaded until the loop (and every scene factory
     // from the module) is gone.
