@@ -122,6 +122,19 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             glFinish();
             ++frames;
         }
+        // The busy frame as a player sees it, to be looked at.
+        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_busy.png", vp);
+        // And a close look at the figures near the first route's middle.
+        {
+            const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.45f);
+            const Vec2 size = Vec2(level.map_data->size) * level.map_data->cell_size;
+            screen.rig().setup(Vec2(0.0f), size, Vec3(mid.x, 0.0f, mid.y), 12.0f, 0.5f);
+            screen.update_views(dt, dt);
+            engine::ui_system().build_frame();
+            screen.render(loop.renderer(), vp);
+            engine::ui_system().render(w, h);
+            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_close.png", vp);
+        }
         state.counters["draw_calls"] = draws;
         state.counters["ui_draw_calls"] = ui_draws;
         state.counters["ms_per_frame"] = frames ? view_ms / double(frames) : 0.0;

@@ -55,7 +55,7 @@ void pin_gl_driver() {
 std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {
     std::vector<Cell> out;
     const auto& route = grid.data().path_points;
-    for (float s = 0.15f; s < 0.9f && int(out.size()) < count; s += 0.02f) {
+    for (float s = 0.3f; s < 0.9f && int(out.size()) < count; s += 0.02f) {
         const size_t seg = std::min(route.size() - 2, size_t(s * float(route.size() - 1)));
         const Vec2 a = route[seg], b = route[seg + 1];
         const Vec2 d = glm::normalize(b - a);
@@ -88,8 +88,11 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     MapGrid grid(map);
     const std::vector<Cell> cells = cells_beside_path(grid, 3);
     ASSERT_EQ(cells.size(), 3u);
+    // The window of the run and the UI area it gives.
+    const int win_w = 1280, win_h = 720;
+    const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
-    rig.set_viewport({engine::UiRoot::BASE_WIDTH, engine::UiRoot::BASE_HEIGHT});
+    rig.set_viewport(ui);
     const Vec2 size = Vec2(map->size) * map->cell_size;
     rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
     std::vector<Vec2> drop, tower_at;
@@ -103,7 +106,7 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
 
     // The wave button's place: it is hidden while a wave is being released, so it is pressed by
     // position (a press on nothing does nothing) rather than by name.
-    const Vec2 wave_button(engine::UiRoot::BASE_WIDTH - 20.0f - 150.0f, engine::UiRoot::BASE_HEIGHT - 14.0f - 48.0f);
+    const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
     std::ostringstream js;
     const auto tap = [&](double at, const std::string& where) {
         js << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, " << R"({"at": )" << at + 0.04
@@ -116,7 +119,14 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
            << R"(, "duration": 0.25},)" << "\n";
     }
     tap(1.5, at_point(tower_at[0]));
-    js << R"({"at": 1.7, "type": "screenshot", "name": "level_screen_build"},)" << "\n";
+    js << R"({"at": 1.62, "type": "screenshot", "name": "level_screen_build"},)" << "\n";
+    tap(1.64, R"("control": "pause_button")");
+    js << R"({"at": 1.68, "type": "screenshot", "name": "level_screen_pause"},)" << "\n";
+    tap(1.7, R"("control": "resume_button")");
+    // Two wheel notches closer, so the figures read well in the screenshots.
+    const std::string centre = at_point(Vec2(ui.x * 0.5f, ui.y * 0.46f));
+    js << R"({"at": 1.75, "type": "wheel", )" << centre << R"(, "dy": 1}, {"at": 1.77, "type": "wheel", )" << centre
+       << R"(, "dy": 1},)" << "\n";
     tap(1.8, R"("control": "speed_button")");
     tap(1.9, R"("control": "speed_button")");
     // Every wave is started as soon as the button offers it; the first tower is upgraded whenever
@@ -138,8 +148,8 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     LevelScreen::fast_forward() = 18;
 
     engine::AppOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
+    opt.width = win_w;
+    opt.height = win_h;
     opt.fixed_dt = true;
     std::string error;
     {
@@ -167,7 +177,7 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     EXPECT_TRUE(out.won);
     EXPECT_TRUE(out.end_panel);
     EXPECT_TRUE(out.end_title == "Sieg!" || out.end_title == "Makellos!") << out.end_title;
-    for (const char* name : {"level_screen_build", "level_screen_wave", "level_screen_end"}) {
+    for (const char* name : {"level_screen_build", "level_screen_pause", "level_screen_wave", "level_screen_end"}) {
         EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
     }
 }

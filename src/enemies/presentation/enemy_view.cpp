@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/projectiles/presentation/model_library.h"
 
 namespace eld {
 
@@ -68,7 +69,12 @@ void EnemyView::_build() {
     _wings.clear();
     const Color body = data.body_color;
     const std::string& id = _model;
-    if (id == "wolf_rider") {
+    ModelPtr file = ModelLibrary::find("enemies", id);
+    if (!file && id != data.id) file = ModelLibrary::find("enemies", data.id);
+    if (file) {
+        Node* inst = _body->add_child(file->instantiate());
+        _bar_height = ModelLibrary::height(*inst) + 0.2f;
+    } else if (id == "wolf_rider") {
         _wolf(_body, Color(0.35f, 0.33f, 0.38f, 1.0f));
         Node* rider = _body->add<Node>();
         rider->position = Vec3(0.0f, 0.42f, -0.05f);

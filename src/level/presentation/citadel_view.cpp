@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "src/core/citadel_state.h"
 #include "src/projectiles/presentation/effects.h"
+#include "src/projectiles/presentation/model_library.h"
 
 namespace eld {
 
@@ -32,6 +33,15 @@ void CitadelView::rebuild() {
     _level = _state.level();
     const int L = _level;
     _model = _root->add<Node>();
+    if (ModelPtr file = ModelLibrary::find("citadel", "citadel", L)) {
+        _model->add_child(file->instantiate());
+    } else {
+        _build_shapes(L);
+    }
+    _add_crystal(L);
+}
+
+void CitadelView::_build_shapes(int L) {
     // Base, main tower, gold ring and roof.
     _kit.part(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.4f, 0.0f), Vec3(4.6f, 0.8f, 4.6f), darker(STONE, 0.12f));
     auto tower_mesh = shapes::cone(1.4f, 6.0f, 20, 1.1f);
@@ -66,6 +76,9 @@ void CitadelView::rebuild() {
             _kit.part(_model, ShapeKit::BOX, Vec3(std::cos(a) * 1.5f, 6.85f, std::sin(a) * 1.5f), Vec3(0.25f, 0.3f, 0.25f), STONE);
         }
     }
+}
+
+void CitadelView::_add_crystal(int L) {
     // The crystal and its light.
     _crystal_mat = make_glow_material(CRYSTAL, 3.0f + 0.6f * float(L));
     const float r = 0.55f + 0.06f * float(L - 1), h = 1.5f + 0.15f * float(L - 1);

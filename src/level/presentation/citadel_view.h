@@ -45,6 +45,9 @@ private:
     engine::PointLight* _light = nullptr;
     engine::MaterialPtr _crystal_mat;
     engine::MaterialPtr _shield_mat;
+    void _build_shapes(int level);
+    // The crystal, its light, the level-5 runes and the shield bubble (also over a model file).
+    void _add_crystal(int level);
     int _stage = -1;
     int _level = 0;
     float _time = 0.0f;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
+#include "src/projectiles/presentation/model_library.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -43,9 +44,25 @@ void TowerView::_build_model() {
     _parts.clear();
     _spinner = nullptr;
     _model = _root->add<Node>();
+    const TowerData& d = *_data;
+    if (ModelPtr file = ModelLibrary::find("towers", d.id, _level)) {
+        // A model file: its "Head" turns, its "Muzzle" is where shots leave.
+        _model_scale = 1.0f;
+        Node* inst = _model->add_child(file->instantiate());
+        _head = inst->find("Head");
+        if (!_head) _head = _model->add<Node>();
+        _muzzle = inst->find("Muzzle");
+        if (!_muzzle) {
+            _muzzle = _head->add<Node>();
+            _muzzle->position = Vec3(0.0f, 1.0f, 0.3f);
+        }
+        _top = ModelLibrary::height(*inst);
+        _head->rotation = glm::angleAxis(_head_yaw, Vec3(0.0f, 1.0f, 0.0f));
+        if (_ghost.a > 0.0f) set_ghost_tint(_ghost);
+        return;
+    }
     _model_scale = 1.0f + 0.05f * float(_level - 1);
     _model->scale = Vec3(_model_scale);
-    const TowerData& d = *_data;
     const Color main = d.main_color, roof = d.roof_color, second = d.second_color;
     const MaterialPtr glow = _kit.glow(d.projectile_color, 2.5f);
     const float lv = float(_level);
@@ -187,9 +204,14 @@ void TowerView::_build_model() {
 }
 
 void TowerView::_level_details(Color main, Color roof, float base_top) {
-    const MaterialPtr gold = _kit.glow(GOLD, 0.8f);
-    // Level 2: a gold band round the footing.
-    if (_level >= 2) _kit.part(_model, ShapeKit::BOX, Vec3(0.0f, 0.18f, 0.0f), Vec3(0.9f, 0.05f, 0.9f), Color(1.0f), gold);
+    const MaterialPtr gold = _kit.glow(GOLD, 0.35f);
+    // Level 2: a gold trim round the footing's upper edge.
+    if (_level >= 2) {
+        for (float side : {-1.0f, 1.0f}) {
+            _kit.part(_model, ShapeKit::BOX, Vec3(0.0f, 0.15f, side * 0.44f), Vec3(0.9f, 0.05f, 0.04f), Color(1.0f), gold);
+            _kit.part(_model, ShapeKit::BOX, Vec3(side * 0.44f, 0.15f, 0.0f), Vec3(0.04f, 0.05f, 0.9f), Color(1.0f), gold);
+        }
+    }
     // Level 3: corner posts with pennants in the roof colour.
     if (_level >= 3) {
         for (int k = 0; k < 4; ++k) {
