@@ -239,6 +239,11 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         EXPECT_EQ(level.economy.gold, 10.0);
         EXPECT_EQ(screen.tower_views(), 1);
         EXPECT_FALSE(screen.is_dragging());
+        // The buildable cells show only while a tower is dragged (the grid button's state returns).
+        screen.start_build_drag(archer, finger_over(free_point));
+        EXPECT_TRUE(screen.map_view()->is_grid_overlay_visible());
+        screen.cancel_build_drag();
+        EXPECT_FALSE(screen.map_view()->is_grid_overlay_visible());
         screen.exit();
     }
     engine::ui_system().uninstall();

@@ -250,8 +250,9 @@ bool LevelScreen::_unconsumed(const InputEvent& e) {
     // The camera reads every pointer event that reached the map.
     if (e.type == InputType::PRESS) {
         if (e.is_touch || e.button == MOUSE_LEFT) _rig.finger_down(e.finger, e.position, e.double_tap);
+        const bool tap_button = e.is_touch || e.button == MOUSE_LEFT;
         if (_press_finger >= 0 && e.finger != _press_finger) _press_finger = -2;
-        else if (_press_finger == -1) {
+        else if (_press_finger == -1 && tap_button) {
             _press_finger = e.finger;
             _press_pos = e.position;
             _press_moved = false;
@@ -307,6 +308,9 @@ void LevelScreen::start_build_drag(std::shared_ptr<const TowerData> data, Vec2 u
     cancel_build_drag();
     deselect();
     _drag_data = std::move(data);
+    // The buildable cells show while a tower is dragged.
+    _overlay_before = _map->is_grid_overlay_visible();
+    _map->set_grid_overlay_visible(true);
     _ghost = std::make_unique<TowerView>(_kit, *_round, nullptr, _drag_data);
     _ghost->root()->visible = false;
     _show_range(Vec2(0.0f), TowerData::at(_drag_data->attack_range, 1), RANGE_OK);
@@ -365,6 +369,7 @@ bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
 }
 
 void LevelScreen::cancel_build_drag() {
+    if (_drag_data && _map) _map->set_grid_overlay_visible(_overlay_before);
     if (_ghost) {
         _ghost->remove();
         _ghost.reset();

@@ -155,6 +155,8 @@ private:
     engine::MeshNode* _range = nullptr;
     Cell _drag_cell{-1, -1};
     bool _drag_ok = false;
+    // Whether the grid overlay was on before the drag showed it.
+    bool _overlay_before = false;
     std::string _drag_reason;
     // Press tracking for taps: finger number (-1 none, -2 a second finger went down).
     int _press_finger = -1;
