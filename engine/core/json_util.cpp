@@ -1,27 +1,16 @@
 #include "engine/core/json_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eld::engine {
 
 namespace {
-// Counts the line and column of a byte offset, for problem reports a person can act on.
-std::string where(std::string_view text, size_t offset) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 // Records where a parse stopped; with exceptions off, nlohmann reports errors only through a sax.
 struct ErrorSax : nlohmann::json_sax<Json> {
     size_t position = 0;
+    std::string last_token;
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -34,23 +23,40 @@ struct ErrorSax : nlohmann::json_sax<Json> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception&) override {
         position = pos;
+        last_token = token;
         return false;
     }
 };
 }  // namespace
 
-std::optional<Json> parse_json(std::string_view text, std::string* problem) {
+std::optional<Json> parse_json(std::string_view text, JsonParseError* error) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (problem) {
-            ErrorSax sax;
-            Json::sax_parse(text.begin(), text.end(), &sax);
-            *problem = "malformed JSON near " + where(text, sax.position > 0 ? sax.position - 1 : 0);
+    if (!j.is_discarded()) return j;
+    if (error) {
+        // A second pass through the SAX interface tells where the parse stopped (counted from 1).
+        ErrorSax sax;
+        Json::sax_parse(text.begin(), text.end(), &sax);
+        size_t offset = std::min(sax.position > 0 ? sax.position - 1 : 0, text.size());
+        *error = JsonParseError{};
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++error->line;
+                error->column = 1;
+            } else {
+                ++error->column;
+            }
         }
-        return std::nullopt;
+        error->near = sax.last_token;
     }
+    return std::nullopt;
+}
+
+std::optional<Json> parse_json(std::string_view text, std::string* problem) {
+    JsonParseError error;
+    auto j = parse_json(text, problem ? &error : nullptr);
+    if (!j && problem) *problem = error.message();
     return j;
 }
 

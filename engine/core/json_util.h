@@ -9,8 +9,18 @@ namespace eld::engine {
 
 using Json = nlohmann::json;
 
+// Where and why a parse stopped.
+struct JsonParseError {
+    int line = 1;
+    int column = 1;
+    // The text read last before the error.
+    std::string near;
+    std::string message() const { return "malformed JSON near line " + std::to_string(line) + ", column " + std::to_string(column); }
+};
+
 // Non-throwing JSON helpers: malformed text gives none, wrong types give the fallback.
 std::optional<Json> parse_json(std::string_view text, std::string* problem = nullptr);
+std::optional<Json> parse_json(std::string_view text, JsonParseError* error);
 std::string dump_json(const Json& value, int indent = -1);
 
 const Json* json_member(const Json& object, std::string_view key);

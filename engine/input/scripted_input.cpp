@@ -14,34 +14,6 @@
 namespace eld::engine {
 namespace {
 
-// Records only where parsing failed; nlohmann reports the byte offset through SAX.
-struct ErrorSax : nlohmann::json_sax<Json> {
-    size_t position = 0;
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string& last_token, const nlohmann::detail::exception&) override {
-        position = pos;
-        message = "malformed JSON near '" + last_token + "'";
-        return false;
-    }
-};
-
-int line_of_offset(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + int(std::count(text.begin(), text.begin() + long(offset), '\n'));
-}
-
 // Lines where each element of the top-level list begins, found by a scan that skips strings.
 std::vector<int> element_lines(std::string_view text) {
     std::vector<int> lines;
@@ -263,14 +235,13 @@ bool ScriptedInput::load_text(std::string_view text, const std::string& file_nam
     _steps.clear();
     _next = 0;
     _file = file_name;
-    ErrorSax sax;
-    if (!Json::sax_parse(text, &sax)) {
-        error = file_name + ":" + std::to_string(line_of_offset(text, sax.position > 0 ? sax.position - 1 : 0)) +
-                ": " + sax.message;
+    JsonParseError parse_error;
+    std::optional<Json> doc = parse_json(text, &parse_error);
+    if (!doc) {
+        error = file_name + ":" + std::to_string(parse_error.line) + ": malformed JSON near '" + parse_error.near + "'";
         return false;
     }
-    std::optional<Json> doc = parse_json(text);
-    if (!doc || !doc->is_array()) {
+    if (!doc->is_array()) {
         error = file_name + ":1: the file must hold a list of steps";
         return false;
     }
