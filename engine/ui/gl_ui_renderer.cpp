@@ -64,35 +64,20 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "eldspire: UI shader does not compile: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 // No GL here: the UI outlives the app's context, and deleting names without one is an error.
 GlUiRenderer::~GlUiRenderer() { forget_gl(); }
 
 void GlUiRenderer::forget_gl() {
-    _program = _vao = _vbo = _ibo = _atlas_tex = 0;
+    _shader.forget();
+    _vao = _vbo = _ibo = _atlas_tex = 0;
     _vbo_capacity = _ibo_capacity = 0;
     _atlas_generation = 0;
 }
 
 void GlUiRenderer::release() {
-    if (_program) glDeleteProgram(_program);
+    _shader.release();
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
@@ -101,27 +86,15 @@ void GlUiRenderer::release() {
 }
 
 bool GlUiRenderer::init() {
-    if (_program) return true;
-    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (!vs || !fs) return false;
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::fprintf(stderr, "eldspire: UI shader does not link\n");
-        glDeleteProgram(_program);
-        _program = 0;
+    if (_shader.valid()) return true;
+    std::string log;
+    if (!_shader.build(VERTEX_SHADER, FRAGMENT_SHADER, &log)) {
+        std::fprintf(stderr, "eldspire: UI shader does not build: %s\n", log.c_str());
         return false;
     }
-    _u_proj = glGetUniformLocation(_program, "u_proj");
-    _u_tex = glGetUniformLocation(_program, "u_tex");
-    _u_aa = glGetUniformLocation(_program, "u_aa");
+    _u_proj = _shader.location("u_proj");
+    _u_tex = _shader.location("u_tex");
+    _u_aa = _shader.location("u_aa");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -158,7 +131,7 @@ bool GlUiRenderer::init() {
 
 void GlUiRenderer::render(const DrawList& list, GlyphAtlas& atlas, int fb_w, int fb_h, float scale) {
     _draw_calls = 0;
-    if (!_program && !init()) return;
+    if (!_shader.valid() && !init()) return;
     // Atlas: the whole page after a reset (or a fresh texture), else only the rows that changed.
     int y0 = 0, y1 = 0;
     const bool dirty = atlas.take_dirty(y0, y1);
@@ -184,7 +157,7 @@ void GlUiRenderer::render(const DrawList& list, GlyphAtlas& atlas, int fb_w, int
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(_program);
+        _shader.use();
         // UI pixels to clip space: x * 2 * scale / fb_w - 1.
         glUniform2f(_u_proj, 2.0f * scale / float(fb_w), 2.0f * scale / float(fb_h));
         glUniform1i(_u_tex, 0);

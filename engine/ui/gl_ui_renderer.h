@@ -2,6 +2,7 @@
 // GL ES 3 side of the 2D batcher: one shader, one vertex buffer, the atlas texture.
 #include <cstdint>
 
+#include "engine/render/shader_program.h"
 #include "engine/ui/draw_list.h"
 
 namespace eld::engine {
@@ -14,7 +15,7 @@ public:
     ~GlUiRenderer();
     // Compiles the shader and makes the buffers; false (with a log line) when GL refuses.
     bool init();
-    bool ready() const { return _program != 0; }
+    bool ready() const { return _shader.valid(); }
     // Drops GL objects without GL calls, after the context was lost; init() builds them again.
     void forget_gl();
     // Deletes the GL objects; the context must still be current.
@@ -28,7 +29,8 @@ public:
     int last_draw_calls() const { return _draw_calls; }
 
 private:
-    uint32_t _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _atlas_tex = 0;
+    ShaderProgram _shader;
+    uint32_t _vao = 0, _vbo = 0, _ibo = 0, _atlas_tex = 0;
     int _u_proj = -1, _u_tex = -1, _u_aa = -1;
     uint32_t _atlas_generation = 0;
     size_t _vbo_capacity = 0, _ibo_capacity = 0;
