@@ -239,6 +239,21 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         EXPECT_EQ(level.economy.gold, 10.0);
         EXPECT_EQ(screen.tower_views(), 1);
         EXPECT_FALSE(screen.is_dragging());
+
+        // Moving a tower is free, also without gold; its old cell becomes free again.
+        TowerLogic* tower = level.towers.front().get();
+        screen.start_move(tower, finger_over(free_point));
+        EXPECT_EQ(screen.moving(), tower);
+        EXPECT_FALSE(screen.finish_build_drag(finger_over(level.grid->cell_center(free[1]))));
+        EXPECT_EQ(tower->cell, free[1]);
+        EXPECT_TRUE(level.grid->is_buildable(free[0]));
+        EXPECT_FALSE(level.grid->is_buildable(free[1]));
+        EXPECT_EQ(level.economy.gold, 10.0);
+        // A move dropped on the path puts the tower back where it stood.
+        screen.start_move(tower, finger_over(level.grid->cell_center(free[1])));
+        screen.finish_build_drag(finger_over(on_path));
+        EXPECT_EQ(tower->cell, free[1]);
+        EXPECT_FALSE(level.grid->is_buildable(free[1]));
         // The buildable cells show only while a tower is dragged (the grid button's state returns).
         screen.start_build_drag(archer, finger_over(free_point));
         EXPECT_TRUE(screen.map_view()->is_grid_overlay_visible());

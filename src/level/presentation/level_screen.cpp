@@ -27,6 +27,7 @@ const Color RANGE_OK{0.2f, 1.0f, 0.3f, 0.18f};
 const Color RANGE_BAD{1.0f, 0.15f, 0.1f, 0.18f};
 const Color RANGE_SELECTED{1.0f, 0.95f, 0.6f, 0.15f};
 constexpr const char* DROP_BUILD = "Loslassen zum Bauen – zurück auf die Leiste = abbrechen";
+constexpr const char* DROP_MOVE = "Loslassen zum Versetzen – zurück auf die Leiste = abbrechen";
 constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
 constexpr const char* NOT_FREE = "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg";
@@ -149,6 +150,15 @@ void LevelScreen::_reopen() {
 
 void LevelScreen::update(double real_dt) {
     if (!_level) return;
+    _real_time += real_dt;
+    // A press held still on a tower picks it up.
+    if (_press_finger >= 0 && _press_tower && !_press_moved && !is_dragging() && !_level->is_over() &&
+        _real_time - _press_time >= LONG_PRESS_SECONDS) {
+        TowerLogic* t = _press_tower;
+        _press_finger = -1;
+        _press_tower = nullptr;
+        start_move(t, _press_pos);
+    }
     const bool paused = _hud->is_paused();
     const bool over = _level->is_over();
     if (over && !_ended) {
@@ -256,13 +266,18 @@ bool LevelScreen::_unconsumed(const InputEvent& e) {
             _press_finger = e.finger;
             _press_pos = e.position;
             _press_moved = false;
+            _press_time = _real_time;
+            _press_tower = tower_at_screen(e.position);
         }
         return true;
     }
     if (e.type == InputType::RELEASE) {
         _rig.finger_up(e.finger);
         const bool tap = e.finger == _press_finger && !_press_moved;
-        if (_press_finger == e.finger || _rig.fingers_down() == 0) _press_finger = -1;
+        if (_press_finger == e.finger || _rig.fingers_down() == 0) {
+            _press_finger = -1;
+            _press_tower = nullptr;
+        }
         if (tap && !_level->is_over()) _on_tap(e.position);
         return true;
     }
@@ -324,8 +339,14 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     if (!is_dragging()) return;
     const auto hit = _rig.screen_to_ground(ui_pos - Vec2(0.0f, DRAG_FINGER_OFFSET));
     const bool over_bar = _hud->is_over_bar(ui_pos);
-    _ghost->root()->visible = hit && !over_bar;
-    _range->visible = _ghost->root()->visible;
+    TowerView* ghost = _ghost.get();
+    if (_moving) {
+        auto it = _towers.find(_moving);
+        ghost = it != _towers.end() ? it->second.get() : nullptr;
+    }
+    if (!ghost) return;
+    ghost->root()->visible = hit && (_moving || !over_bar);
+    _range->visible = ghost->root()->visible && !over_bar;
     _drag_ok = false;
     if (!hit) {
         _drag_reason = NOT_FREE;
@@ -334,18 +355,18 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     const MapGrid& grid = *_level->grid;
     _drag_cell = grid.ground_to_cell(*hit);
     const Vec2 centre = grid.cell_center(_drag_cell);
-    _ghost->root()->position = Vec3(centre.x, 0.15f + grid.ground_height(centre), centre.y);
+    ghost->root()->position = Vec3(centre.x, (_moving ? 0.5f : 0.15f) + grid.ground_height(centre), centre.y);
     _range->position = Vec3(centre.x, 0.06f, centre.y);
     const bool free = grid.in_bounds(_drag_cell) && grid.is_buildable(_drag_cell);
-    const bool gold = _level->economy.can_afford(_drag_data->build_cost());
+    const bool gold = _moving || _level->economy.can_afford(_drag_data->build_cost());
     _drag_ok = !over_bar && free && gold;
     const Color tint = _drag_ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
-    _ghost->set_ghost_tint(tint);
+    ghost->set_ghost_tint(tint);
     _range->tint = _drag_ok ? RANGE_OK : RANGE_BAD;
     if (over_bar) _drag_reason = DROP_CANCEL;
     else if (!gold) _drag_reason = NO_GOLD;
     else if (!free) _drag_reason = NOT_FREE;
-    else _drag_reason = DROP_BUILD;
+    else _drag_reason = _moving ? DROP_MOVE : DROP_BUILD;
     _hud->set_info(_drag_reason);
 }
 
@@ -357,6 +378,14 @@ bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
     const Cell cell = _drag_cell;
     const std::string reason = _drag_reason;
     auto data = _drag_data;
+    if (_moving) {
+        TowerLogic* t = _moving;
+        _moving = nullptr;
+        _put_down(*t, ok ? cell : t->cell);
+        cancel_build_drag();
+        _hud->set_info(_idle_info());
+        return false;
+    }
     cancel_build_drag();
     _hud->set_info(_idle_info());
     if (ok) return _level->build_tower(data, cell) != nullptr;
@@ -368,7 +397,38 @@ bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
     return false;
 }
 
+void LevelScreen::start_move(TowerLogic* tower, Vec2 ui_pos) {
+    if (!_level || _level->is_over() || !tower || _towers.find(tower) == _towers.end()) return;
+    cancel_build_drag();
+    deselect();
+    _moving = tower;
+    _drag_data = tower->data;
+    _overlay_before = _map->is_grid_overlay_visible();
+    _map->set_grid_overlay_visible(true);
+    _level->grid->release(tower->cell);
+    _show_range(tower->pos, tower->attack_range(), RANGE_OK);
+    _rig.clear_fingers();
+    vibrate(40);
+    update_build_drag(ui_pos);
+}
+
+void LevelScreen::_put_down(TowerLogic& tower, Cell cell) {
+    tower.cell = cell;
+    tower.pos = _level->grid->cell_center(cell);
+    _level->grid->occupy(cell);
+    auto it = _towers.find(&tower);
+    if (it == _towers.end()) return;
+    it->second->set_ghost_tint(Color(0.0f));
+    it->second->root()->visible = true;
+    it->second->root()->position = Vec3(tower.pos.x, _level->grid->ground_height(tower.pos), tower.pos.y);
+}
+
 void LevelScreen::cancel_build_drag() {
+    if (_moving) {
+        TowerLogic* t = _moving;
+        _moving = nullptr;
+        _put_down(*t, t->cell);
+    }
     if (_drag_data && _map) _map->set_grid_overlay_visible(_overlay_before);
     if (_ghost) {
         _ghost->remove();
@@ -505,6 +565,7 @@ void LevelScreen::tower_recoiled(const TowerLogic& tower, const EnemyLogic* targ
 
 void LevelScreen::tower_removed(const TowerLogic& tower) {
     if (_selected == &tower) deselect();
+    if (_moving == &tower) cancel_build_drag();
     auto it = _towers.find(&tower);
     if (it == _towers.end()) return;
     it->second->vanish();

@@ -36,6 +36,8 @@ public:
     static constexpr float DRAG_FINGER_OFFSET = 110.0f;
     static constexpr float TAP_MAX_MOVE = 24.0f;
     static constexpr float TOWER_PICK_PX = 70.0f;
+    // Holding a tower this long picks it up to move it.
+    static constexpr double LONG_PRESS_SECONDS = 0.45;
 
     // The round the next opened screen plays (tests pick a short stage; retry keeps it).
     static LevelSetup& next_setup();
@@ -67,6 +69,9 @@ public:
     // True when a tower was built.
     bool finish_build_drag(Vec2 ui_pos);
     void cancel_build_drag();
+    // Picks a placed tower up to move it (free of charge); it follows the drag like a new one.
+    void start_move(TowerLogic* tower, Vec2 ui_pos);
+    TowerLogic* moving() const { return _moving; }
     bool is_dragging() const { return _drag_data != nullptr; }
     void select_tower(TowerLogic* tower);
     void deselect();
@@ -164,6 +169,13 @@ private:
     bool _press_moved = false;
     Vec2 _pointer{0.0f};
     TowerLogic* _selected = nullptr;
+    // The tower under the tracked press, the press's start on the screen's running clock.
+    TowerLogic* _press_tower = nullptr;
+    double _press_time = 0.0;
+    double _real_time = 0.0;
+    // The placed tower being moved (its own view is the ghost).
+    TowerLogic* _moving = nullptr;
+    void _put_down(TowerLogic& tower, Cell cell);
 
     void _connect_hud();
     void _install_input();

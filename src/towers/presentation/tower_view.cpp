@@ -36,7 +36,7 @@ TowerView::TowerView(ShapeKit& kit, Node& parent, const TowerLogic* logic, std::
 
 MeshNode* TowerView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, const MaterialPtr& material) {
     MeshNode* n = _kit.part(parent, shape, pos, size, color, material);
-    _parts.emplace_back(n, color);
+    _parts.push_back({n, color, n->material});
     return n;
 }
 
@@ -316,15 +316,15 @@ void TowerView::play_upgrade() {
 
 void TowerView::set_ghost_tint(Color color) {
     _ghost = color;
-    for (auto& [node, own] : _parts) {
+    for (Part& p : _parts) {
         if (color.a > 0.0f) {
-            node->material = _kit.clear();
-            node->tint = color;
-            node->cast_shadow = false;
+            p.node->material = _kit.clear();
+            p.node->tint = color;
+            p.node->cast_shadow = false;
         } else {
-            node->material = _kit.lit();
-            node->tint = own;
-            node->cast_shadow = true;
+            p.node->material = p.material;
+            p.node->tint = p.color;
+            p.node->cast_shadow = true;
         }
     }
 }

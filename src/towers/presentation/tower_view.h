@@ -65,7 +65,12 @@ private:
     float _model_scale = 1.0f;
     int _level = 1;
     Color _ghost{0.0f};
-    std::vector<std::pair<engine::MeshNode*, Color>> _parts;
+    struct Part {
+        engine::MeshNode* node;
+        Color color;
+        engine::MaterialPtr material;
+    };
+    std::vector<Part> _parts;
 
     void _build_model();
     void _bars();
