@@ -5,33 +5,14 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "src/enemies/enemy_logic.h"
-#include "tests/test_dir.h"
+#include "tests/content_fixture.h"
 
 using namespace eld;
 using namespace eld::engine;
 
 namespace {
 
-class EnemyDataTest : public ::testing::Test {
-protected:
-    eld::test::TempDir dir;
-    void SetUp() override {
-        content().unmount_pack();
-        content().set_installed_root(dir.path());
-        clear_record_caches();
-        ContentProblems::clear();
-    }
-    void TearDown() override {
-        clear_record_caches();
-        ContentProblems::clear();
-    }
-    // Keys of the reported problems, in report order.
-    static std::vector<std::string> problem_keys() {
-        std::vector<std::string> out;
-        for (const auto& p : ContentProblems::all()) out.push_back(p.key);
-        return out;
-    }
-};
+class EnemyDataTest : public eld::test::ContentTest {};
 
 }  // namespace
 

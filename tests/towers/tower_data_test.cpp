@@ -6,34 +6,18 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
 #include "src/towers/tower_logic.h"
-#include "tests/test_dir.h"
+#include "tests/content_fixture.h"
 
 using namespace eld;
 using namespace eld::engine;
 
 namespace {
 
-class TowerDataTest : public ::testing::Test {
+class TowerDataTest : public eld::test::ContentTest {
 protected:
-    eld::test::TempDir dir;
-    void SetUp() override {
-        content().unmount_pack();
-        content().set_installed_root(dir.path());
-        clear_record_caches();
-        ContentProblems::clear();
-    }
-    void TearDown() override {
-        clear_record_caches();
-        ContentProblems::clear();
-    }
     std::shared_ptr<TowerData> load(const std::string& json) {
         dir.write("data/towers/t.json", json);
         return load_record<TowerData>("data/towers/t");
-    }
-    bool reported(const std::string& key) const {
-        for (const auto& p : ContentProblems::all())
-            if (p.key == key) return true;
-        return false;
     }
 };
 

@@ -5,31 +5,18 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "src/waves/wave_runner.h"
-#include "tests/test_dir.h"
+#include "tests/content_fixture.h"
 
 using namespace eld;
 using namespace eld::engine;
 
 namespace {
 
-class WaveSetTest : public ::testing::Test {
+class WaveSetTest : public eld::test::ContentTest {
 protected:
-    eld::test::TempDir dir;
     void SetUp() override {
-        content().unmount_pack();
-        content().set_installed_root(dir.path());
-        clear_record_caches();
-        ContentProblems::clear();
+        ContentTest::SetUp();
         dir.write("data/enemies/goblin.json", R"({"max_hp": 20})");
-    }
-    void TearDown() override {
-        clear_record_caches();
-        ContentProblems::clear();
-    }
-    static std::vector<std::string> problem_keys() {
-        std::vector<std::string> out;
-        for (const auto& p : ContentProblems::all()) out.push_back(p.key);
-        return out;
     }
 };
 

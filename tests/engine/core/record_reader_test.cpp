@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_overlay.h"
-#include "tests/test_dir.h"
+#include "tests/content_fixture.h"
 
 using namespace eld::engine;
 
@@ -42,25 +42,9 @@ struct Monster {
     }
 };
 
-std::vector<std::string> problem_texts() {
-    std::vector<std::string> out;
-    for (const auto& p : ContentProblems::all()) out.push_back(p.to_text());
-    return out;
-}
-
 }  // namespace
 
-class RecordReaderTest : public ::testing::Test {
-protected:
-    eld::test::TempDir dir;
-    void SetUp() override {
-        content().unmount_pack();
-        content().set_installed_root(dir.path());
-        clear_record_caches();
-        ContentProblems::clear();
-    }
-    void TearDown() override { clear_record_caches(); }
-};
+class RecordReaderTest : public eld::test::ContentTest {};
 
 TEST_F(RecordReaderTest, FieldsReadOntoDefaultsAndRecordsAreShared) {
     dir.write("data/enemies/goblin.json",
