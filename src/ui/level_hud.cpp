@@ -375,7 +375,9 @@ void LevelHud::update(float dt, const std::function<std::optional<Vec2>(Vec3)>& 
         const auto at = project(p.world + Vec3(0.0f, 1.2f + 1.0f * k, 0.0f));
         p.label->visible = at.has_value();
         if (!at) continue;
-        p.label->place_at(*at - Vec2(80.0f, 20.0f), Vec2(160.0f, 40.0f));
+        // Popups from one spot fan out a little instead of covering each other.
+        const float spread = float((&p - _popups.data()) % 5) * 24.0f - 48.0f;
+        p.label->place_at(*at - Vec2(80.0f - spread, 20.0f), Vec2(160.0f, 40.0f));
         p.label->modulate.a = p.age < 0.3f ? 1.0f : std::max(0.0f, 1.0f - (p.age - 0.3f) / 0.9f);
     }
 }

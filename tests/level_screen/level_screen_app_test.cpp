@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "engine/core/user_files.h"
@@ -263,6 +264,62 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
     }
     engine::ui_system().uninstall();
     LevelScreen::next_setup() = LevelSetup{};
+}
+
+// The HUD's texts as the round pushes them in, and the pause it controls.
+TEST(LevelScreenApp, HudTextsAndPause) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    engine::AppOptions opt;
+    opt.width = 640;
+    opt.height = 360;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    ASSERT_TRUE(loop.start(&problem)) << problem;
+    pin_gl_driver();
+    {
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        LevelHud& hud = *screen.hud();
+        hud.set_wave("1-5 · ", 4, -1);
+        EXPECT_EQ(hud.wave_text(), "1-5 · Welle 4 / ∞");
+        hud.set_gold(42);
+        EXPECT_EQ(hud.gold_text(), "💰 42");
+        ASSERT_GT(hud.card_count(), 0);
+        // Cards the gold cannot pay stay pressable but greyed.
+        EXPECT_LT(hud.card(0)->modulate.a, 1.0f);
+        hud.set_gold(100000);
+        EXPECT_EQ(hud.card(0)->modulate.a, 1.0f);
+        const struct {
+            int stars;
+            bool flawless;
+            const char* line;
+            const char* title;
+        } ends[] = {{0, false, "☆☆☆", "Sieg!"}, {3, true, "★★★", "Makellos!"}, {2, false, "★★☆", "Sieg!"}};
+        for (const auto& e : ends) {
+            hud.show_victory(e.stars, e.flawless, 212.4f, 300.0f);
+            EXPECT_EQ(hud.end_stars(), e.line);
+            EXPECT_EQ(hud.end_title(), e.title);
+            EXPECT_EQ(hud.end_text(), "Alle Wellen überstanden – Zitadelle: 213 / 300 Leben");
+        }
+        hud.show_defeat(3, 10, "Mehr Türme bauen.");
+        EXPECT_EQ(hud.end_text(), "Die Zitadelle ist gefallen. Geschafft: 3 von 10 Wellen.\nTipp: Mehr Türme bauen.");
+        hud.show_rewards(12, 0, {"Erster Sieg"});
+        EXPECT_EQ(hud.end_text(), "Die Zitadelle ist gefallen. Geschafft: 3 von 10 Wellen.\nTipp: Mehr Türme bauen.\n\n🔷 +12 Runen\nErster Sieg");
+        EXPECT_TRUE(hud.is_end_shown());
+        hud.hide_end();
+        EXPECT_FALSE(hud.is_end_shown());
+        hud.set_paused(true);
+        EXPECT_TRUE(engine::game_clock().paused());
+        hud.set_paused(false);
+        EXPECT_FALSE(engine::game_clock().paused());
+        EXPECT_TRUE(hud.is_over_bar(Vec2(100.0f, engine::ui_system().root().size().y - 100.0f)));
+        EXPECT_FALSE(hud.is_over_bar(Vec2(100.0f, engine::ui_system().root().size().y - 130.0f)));
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
 }
 
 }  // namespace
