@@ -87,6 +87,8 @@ void LevelScreen::enter(Engine& engine) {
     _map = std::make_unique<MapView>(_kit, *_round);
     _map->build(*_level->grid);
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
+    // The map's landscape names its music.
+    music(_level->map_data->theme);
 
     const MapData& d = *_level->map_data;
     const Vec2 size = Vec2(d.size) * d.cell_size;
