@@ -189,6 +189,7 @@ void Level::update(float delta) {
     // Shots in flight move after the towers have fired, so a shot fired now starts moving at once.
     _fly_projectiles(delta);
     _finish_step();
+    _settle_move();
 }
 
 // Runs what had to wait for the end of a step: chain explosions, split pieces, the boss story.
@@ -326,6 +327,8 @@ void Level::_towers_act(float delta) {
     _tower_walk.assign(towers.begin(), towers.end());
     for (const auto& t : _tower_walk) {
         if (_game_over) break;
+        // A tower in the player's hand holds fire.
+        if (t == _moving) continue;
         EnemyLogic* target = t->update(delta, _index);
         // Worn down by a sting in this frame: it collapses and fires no more.
         if (t->is_destroyed()) {
@@ -360,6 +363,7 @@ void Level::_fly_projectiles(float delta) {
 // ---- building ----
 
 TowerLogic* Level::build_tower(const std::shared_ptr<const TowerData>& data, Cell cell) {
+    _settle_move();
     if (_game_over || !data || !data->can_build() || !grid->is_buildable(cell)) return nullptr;
     if (!economy.spend(data->build_cost())) return nullptr;
     TowerResearch research;
@@ -389,6 +393,8 @@ bool Level::sell_tower(TowerLogic& tower) {
     auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || it == towers.end()) return false;
     std::shared_ptr<TowerLogic> keep = *it;
+    // A tower sold from the hand: its cell is already free.
+    if (_moving == keep) _moving.reset();
     const double value = tower.sell_value();
     economy.earn(value);
     _presenter.coin_popup({tower.pos.x, 0.5f, tower.pos.y}, static_cast<int>(std::floor(value + Economy::TOLERANCE)));
@@ -406,6 +412,48 @@ bool Level::repair_tower(TowerLogic& tower) {
     _presenter.sparkle({tower.pos.x, 0.3f, tower.pos.y});
     _presenter.vibrate(25);
     return true;
+}
+
+bool Level::cycle_targeting(TowerLogic& tower) {
+    const bool in_round =
+        std::any_of(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
+    if (_game_over || !in_round) return false;
+    tower.cycle_targeting();
+    return true;
+}
+
+bool Level::pick_up_tower(TowerLogic& tower) {
+    _settle_move();
+    auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
+    if (_game_over || _moving || it == towers.end()) return false;
+    _moving = *it;
+    grid->release(tower.cell);
+    return true;
+}
+
+bool Level::put_down_tower(Cell cell) {
+    if (!_moving) return false;
+    std::shared_ptr<TowerLogic> tower = std::move(_moving);
+    _moving.reset();
+    const bool in_round = std::find(towers.begin(), towers.end(), tower) != towers.end();
+    const bool placed = in_round && !_game_over && grid->is_buildable(cell);
+    if (placed) {
+        tower->cell = cell;
+        tower->pos = grid->cell_center(cell);
+    }
+    grid->occupy(tower->cell);
+    return placed;
+}
+
+void Level::cancel_move() {
+    if (_moving) put_down_tower(_moving->cell);
+}
+
+void Level::_settle_move() {
+    if (_moving && std::find(towers.begin(), towers.end(), _moving) == towers.end()) {
+        grid->occupy(_moving->cell);
+        _moving.reset();
+    }
 }
 
 // ---- spawning and route choice ----

@@ -139,6 +139,16 @@ public:
     bool sell_tower(TowerLogic& tower);
     // Pays and starts a repair; false while repairing, when undamaged or when the gold is short.
     bool repair_tower(TowerLogic& tower);
+    // Switches to the tower's next targeting mode; false for a tower not in the round.
+    bool cycle_targeting(TowerLogic& tower);
+    // Picks a placed tower up to move it for free: its cell is released and it holds fire until put
+    // down. False when the round is over, the tower is not in it or another move is running.
+    bool pick_up_tower(TowerLogic& tower);
+    // Puts the moved tower on the cell when that cell is buildable (true), else back on its own cell.
+    bool put_down_tower(Cell cell);
+    // Puts the moved tower back on its own cell.
+    void cancel_move();
+    TowerLogic* moving_tower() const { return _moving.get(); }
 
     // --- monsters
     // Puts a monster into the round (what the waves, summoners and splitting do).
@@ -182,6 +192,8 @@ private:
     float _sandstorm_timer = 0.0f;
     float _menu_timer = 0.0f;
     float _contagion_timer = 0.25f;
+    // The tower being moved; held so that its cell can be taken back even after it left the round.
+    std::shared_ptr<TowerLogic> _moving;
     // What the wave button shows; the text is rebuilt only when one of these changes.
     int _button_state = -1, _button_wave = -1, _button_seconds = -1;
 
@@ -246,6 +258,9 @@ private:
     void _towers_act(float delta);
     void _fly_projectiles(float delta);
     void _finish_step();
+
+    // A moved tower that left the round (destroyed) leaves its ruin on its own cell.
+    void _settle_move();
 
     // --- spawning and waves (level.cpp)
     EnemyLogic* _spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,

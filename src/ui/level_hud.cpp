@@ -10,6 +10,7 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_system.h"
 #include "src/core/economy.h"
+#include "src/core/settings.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -47,6 +48,7 @@ LevelHud::LevelHud() {
     _screen->name = "hud";
     _screen->place(Anchor::FULL, Vec2(0.0f));
     _build_top();
+    _build_spell_bar();
     _build_bottom();
     _build_tower_panel();
     _build_pause();
@@ -81,6 +83,21 @@ Button* LevelHud::_button(Control* parent, const std::string& text, Vec2 size, c
 }
 
 // ---- layout: top ----
+
+void LevelHud::_build_spell_bar() {
+    _left_handed = Settings::left_handed();
+    _spell_bar = _screen->add<Grid>(2, 6.0f, 6.0f);
+    _spell_bar->name = "spell_bar";
+    _spell_bar->stretch_columns = false;
+    _spell_bar->mouse_filter = MouseFilter::IGNORE;
+    if (_left_handed) {
+        // Below gold and mana, in reach of the left thumb.
+        _spell_bar->place(Anchor::TOP_LEFT, Vec2(0.0f), Vec2(20.0f, 200.0f));
+    } else {
+        _spell_bar->place(Anchor::TOP_RIGHT, Vec2(0.0f), Vec2(20.0f, 116.0f));
+        _spell_bar->grow_h = Grow::BEGIN;
+    }
+}
 
 void LevelHud::_build_top() {
     auto* col = _screen->add<Column>(6.0f);

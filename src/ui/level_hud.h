@@ -14,6 +14,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
@@ -94,6 +95,11 @@ public:
     // Advances popups (real seconds) and moves each to where project() puts its anchor.
     void update(float dt, const std::function<std::optional<Vec2>(Vec3)>& project);
 
+    // The spell bar's grid, on the side the left-handed setting picks (read when the HUD is built):
+    // top-right growing to the left, or top-left below gold for left hands. Empty until spells come.
+    engine::Grid* spell_bar() const { return _spell_bar; }
+    bool is_left_handed() const { return _left_handed; }
+
     // Read by tests.
     const std::string& gold_text() const { return _gold->text(); }
     const std::string& wave_text() const { return _wave->text(); }
@@ -124,6 +130,7 @@ private:
     engine::Button* _button(engine::Control* parent, const std::string& text, Vec2 size, const std::string& name,
                             float font = 26.0f);
     void _build_top();
+    void _build_spell_bar();
     void _build_bottom();
     void _build_tower_panel();
     void _build_pause();
@@ -132,6 +139,8 @@ private:
 
     int _speed_index = 0;
     bool _paused = false;
+    bool _left_handed = false;
+    engine::Grid* _spell_bar = nullptr;
     // The layers above the screen layer, removed with the HUD.
     engine::Control* _pause_layer = nullptr;
     engine::Control* _end_layer = nullptr;

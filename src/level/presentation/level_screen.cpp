@@ -86,6 +86,7 @@ void LevelScreen::enter(Engine& engine) {
     sun->energy = 1.5f;
     _map = std::make_unique<MapView>(_kit, *_round);
     _map->build(*_level->grid);
+    _map->follow(*_level->grid);
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
     // The map's landscape names its music.
     music(_level->map_data->theme);
@@ -119,6 +120,8 @@ void LevelScreen::exit() {
     _enemies.clear();
     _towers.clear();
     _shots.clear();
+    // The grid goes with the round.
+    if (_map) _map->unfollow();
     _level.reset();
     _hud.reset();
     ui_system().root().reset();
@@ -342,12 +345,13 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     const auto hit = _rig.screen_to_ground(ui_pos - Vec2(0.0f, DRAG_FINGER_OFFSET));
     const bool over_bar = _hud->is_over_bar(ui_pos);
     TowerView* ghost = _ghost.get();
-    if (_moving) {
-        auto it = _towers.find(_moving);
+    TowerLogic* const moved = moving();
+    if (moved) {
+        auto it = _towers.find(moved);
         ghost = it != _towers.end() ? it->second.get() : nullptr;
     }
     if (!ghost) return;
-    ghost->root()->visible = hit && (_moving || !over_bar);
+    ghost->root()->visible = hit && (moved || !over_bar);
     _range->visible = ghost->root()->visible && !over_bar;
     _drag_ok = false;
     if (!hit) {
@@ -357,10 +361,10 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     const MapGrid& grid = *_level->grid;
     _drag_cell = grid.ground_to_cell(*hit);
     const Vec2 centre = grid.cell_center(_drag_cell);
-    ghost->root()->position = Vec3(centre.x, (_moving ? 0.5f : 0.15f) + grid.ground_height(centre), centre.y);
+    ghost->root()->position = Vec3(centre.x, (moved ? 0.5f : 0.15f) + grid.ground_height(centre), centre.y);
     _range->position = Vec3(centre.x, 0.06f, centre.y);
     const bool free = grid.in_bounds(_drag_cell) && grid.is_buildable(_drag_cell);
-    const bool gold = _moving || _level->economy.can_afford(_drag_data->build_cost());
+    const bool gold = moved || _level->economy.can_afford(_drag_data->build_cost());
     _drag_ok = !over_bar && free && gold;
     const Color tint = _drag_ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
     ghost->set_ghost_tint(tint);
@@ -368,7 +372,7 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     if (over_bar) _drag_reason = DROP_CANCEL;
     else if (!gold) _drag_reason = NO_GOLD;
     else if (!free) _drag_reason = NOT_FREE;
-    else _drag_reason = _moving ? DROP_MOVE : DROP_BUILD;
+    else _drag_reason = moved ? DROP_MOVE : DROP_BUILD;
     _hud->set_info(_drag_reason);
 }
 
@@ -380,10 +384,10 @@ bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
     const Cell cell = _drag_cell;
     const std::string reason = _drag_reason;
     auto data = _drag_data;
-    if (_moving) {
-        TowerLogic* t = _moving;
-        _moving = nullptr;
-        _put_down(*t, ok ? cell : t->cell);
+    if (TowerLogic* t = moving()) {
+        if (ok) _level->put_down_tower(cell);
+        else _level->cancel_move();
+        _place_view(*t);
         cancel_build_drag();
         _hud->set_info(_idle_info());
         return false;
@@ -403,21 +407,17 @@ void LevelScreen::start_move(TowerLogic* tower, Vec2 ui_pos) {
     if (!_level || _level->is_over() || !tower || _towers.find(tower) == _towers.end()) return;
     cancel_build_drag();
     deselect();
-    _moving = tower;
+    if (!_level->pick_up_tower(*tower)) return;
     _drag_data = tower->data;
     _overlay_before = _map->is_grid_overlay_visible();
     _map->set_grid_overlay_visible(true);
-    _level->grid->release(tower->cell);
     _show_range(tower->pos, tower->attack_range(), RANGE_OK);
     _rig.clear_fingers();
     vibrate(40);
     update_build_drag(ui_pos);
 }
 
-void LevelScreen::_put_down(TowerLogic& tower, Cell cell) {
-    tower.cell = cell;
-    tower.pos = _level->grid->cell_center(cell);
-    _level->grid->occupy(cell);
+void LevelScreen::_place_view(const TowerLogic& tower) {
     auto it = _towers.find(&tower);
     if (it == _towers.end()) return;
     it->second->set_ghost_tint(Color(0.0f));
@@ -426,10 +426,9 @@ void LevelScreen::_put_down(TowerLogic& tower, Cell cell) {
 }
 
 void LevelScreen::cancel_build_drag() {
-    if (_moving) {
-        TowerLogic* t = _moving;
-        _moving = nullptr;
-        _put_down(*t, t->cell);
+    if (TowerLogic* t = moving()) {
+        _level->cancel_move();
+        _place_view(*t);
     }
     if (_drag_data && _map) _map->set_grid_overlay_visible(_overlay_before);
     if (_ghost) {
@@ -496,35 +495,22 @@ void LevelScreen::sell_selected() {
     TowerLogic* t = _selected;
     if (!t) return;
     deselect();
-    const float value = t->sell_value();
-    _level->economy.earn(value);
-    coin_popup(Vec3(t->pos.x, 0.5f, t->pos.y), static_cast<int>(std::floor(value + 0.0001f)));
-    _level->grid->release(t->cell);
-    auto& list = _level->towers;
-    auto it = std::find_if(list.begin(), list.end(), [t](const auto& p) { return p.get() == t; });
-    if (it == list.end()) return;
-    std::shared_ptr<TowerLogic> keep = *it;
-    list.erase(it);
-    tower_removed(*keep);
-    sound("sell", -6.0f);
+    _level->sell_tower(*t);
 }
 
 void LevelScreen::repair_selected() {
     TowerLogic* t = _selected;
     if (!t || t->is_repairing() || !t->is_damaged()) return;
-    if (!_level->economy.spend(t->repair_cost())) {
+    // Damaged and idle: a refusal can only be the gold.
+    if (!_level->repair_tower(*t)) {
         _hud->show_banner(NO_GOLD, 1.5f);
         return;
     }
-    t->start_repair();
-    sparkle(Vec3(t->pos.x, 0.3f, t->pos.y));
-    vibrate(25);
     _hud->refresh_tower_panel(*t, _level->economy.display_gold());
 }
 
 void LevelScreen::targeting_pressed() {
-    if (!_selected) return;
-    _selected->cycle_targeting();
+    if (!_selected || !_level->cycle_targeting(*_selected)) return;
     _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
 }
 
@@ -567,7 +553,7 @@ void LevelScreen::tower_recoiled(const TowerLogic& tower, const EnemyLogic* targ
 
 void LevelScreen::tower_removed(const TowerLogic& tower) {
     if (_selected == &tower) deselect();
-    if (_moving == &tower) cancel_build_drag();
+    if (moving() == &tower) cancel_build_drag();
     auto it = _towers.find(&tower);
     if (it == _towers.end()) return;
     it->second->vanish();

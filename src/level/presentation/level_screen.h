@@ -71,7 +71,7 @@ public:
     void cancel_build_drag();
     // Picks a placed tower up to move it (free of charge); it follows the drag like a new one.
     void start_move(TowerLogic* tower, Vec2 ui_pos);
-    TowerLogic* moving() const { return _moving; }
+    TowerLogic* moving() const { return _level ? _level->moving_tower() : nullptr; }
     bool is_dragging() const { return _drag_data != nullptr; }
     void select_tower(TowerLogic* tower);
     void deselect();
@@ -173,9 +173,8 @@ private:
     TowerLogic* _press_tower = nullptr;
     double _press_time = 0.0;
     double _real_time = 0.0;
-    // The placed tower being moved (its own view is the ghost).
-    TowerLogic* _moving = nullptr;
-    void _put_down(TowerLogic& tower, Cell cell);
+    // Stands the tower's view where the round has put it, untinted (the end of a move).
+    void _place_view(const TowerLogic& tower);
 
     void _connect_hud();
     void _install_input();

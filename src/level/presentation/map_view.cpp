@@ -17,6 +17,9 @@ using namespace engine;
 namespace {
 
 constexpr float PI = 3.14159265f;
+// Overlay cells: free to build on, or taken (path, water, obstacles, towers, ruins).
+constexpr Color OVERLAY_FREE{0.2f, 1.0f, 0.3f, 0.35f};
+constexpr Color OVERLAY_TAKEN{1.0f, 0.2f, 0.2f, 0.35f};
 
 Color rgb(float r, float g, float b) { return Color(r, g, b, 1.0f); }
 
@@ -290,11 +293,47 @@ void MapView::_grid_overlay(const MapGrid& grid) {
         for (int x = 0; x < grid.width(); ++x) {
             const Cell c(x, y);
             const Vec2 p = grid.cell_center(c);
-            const Color col = grid.is_buildable(c) ? Color(0.2f, 1.0f, 0.3f, 0.35f) : Color(1.0f, 0.2f, 0.2f, 0.35f);
-            _overlay->add_instance(trs(Vec3(p.x, 0.09f, p.y), 0.0f, Vec3(0.86f * cs, 1.0f, 0.86f * cs)), col);
+            _overlay->add_instance(trs(Vec3(p.x, 0.09f, p.y), 0.0f, Vec3(0.86f * cs, 1.0f, 0.86f * cs)),
+                                   grid.is_buildable(c) ? OVERLAY_FREE : OVERLAY_TAKEN);
         }
     }
+    _overlay_width = grid.width();
     _overlay->visible = false;
+}
+
+MapView::~MapView() { unfollow(); }
+
+void MapView::follow(MapGrid& grid) {
+    unfollow();
+    _followed = &grid;
+    _listener = grid.on_occupancy_changed([this](Cell cell, bool) { _color_cell(*_followed, cell); });
+    // Cells taken before the view started following.
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x) _color_cell(grid, Cell(x, y));
+}
+
+void MapView::unfollow() {
+    if (_followed) _followed->remove_listener(_listener);
+    _followed = nullptr;
+    _listener = 0;
+}
+
+void MapView::_color_cell(const MapGrid& grid, Cell cell) {
+    if (!_overlay || !grid.in_bounds(cell) || grid.width() != _overlay_width) return;
+    const int index = cell.y * _overlay_width + cell.x;
+    if (index >= _overlay->count()) return;
+    const Color want = grid.is_buildable(cell) ? OVERLAY_FREE : OVERLAY_TAKEN;
+    InstancedGroup::Instance inst = _overlay->instances()[size_t(index)];
+    if (inst.color == want) return;
+    inst.color = want;
+    _overlay->set_instance(index, inst);
+}
+
+Color MapView::overlay_color(Cell cell) const {
+    if (!_overlay || cell.x < 0 || cell.y < 0 || cell.x >= _overlay_width) return Color(0.0f);
+    const int index = cell.y * _overlay_width + cell.x;
+    if (index >= _overlay->count()) return Color(0.0f);
+    return _overlay->instances()[size_t(index)].color;
 }
 
 void MapView::set_grid_overlay_visible(bool value) {

@@ -35,10 +35,19 @@ public:
     static engine::MeshPtr make_strip_mesh(const std::vector<Vec2>& points, float width, float y);
 
     MapView(ShapeKit& kit, engine::Node& parent) : _kit(kit), _parent(parent) {}
+    ~MapView();
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
     void build(const MapGrid& grid);
+    // Recolours overlay cells as towers and ruins take and free them; the grid must outlive the
+    // view or be let go with unfollow() first.
+    void follow(MapGrid& grid);
+    void unfollow();
 
     void set_grid_overlay_visible(bool value);
     bool is_grid_overlay_visible() const { return _overlay && _overlay->visible; }
+    // The overlay colour of a cell; transparent outside the grid or before build().
+    Color overlay_color(Cell cell) const;
     // Hides a cleared tree (kind "tree") or rock; indices beyond the groups are ignored.
     void hide_obstacle(const std::string& kind, int index);
 
@@ -59,6 +68,10 @@ private:
     engine::InstancedGroup* _overlay = nullptr;
     int _bridges = 0;
     bool _water = false;
+    // Overlay columns (one instance per cell, row by row); the followed grid and its listener.
+    int _overlay_width = 0;
+    MapGrid* _followed = nullptr;
+    int _listener = 0;
 
     void _ground(const MapGrid& grid, const ThemeColors& t);
     void _water_and_paths(const MapGrid& grid, const ThemeColors& t);
@@ -66,6 +79,7 @@ private:
     void _portals(const MapGrid& grid);
     void _features(const MapGrid& grid, const ThemeColors& t);
     void _grid_overlay(const MapGrid& grid);
+    void _color_cell(const MapGrid& grid, Cell cell);
     static engine::MeshPtr _strips(const std::vector<std::vector<Vec2>>& lines, float width, float y);
     static void _strip_triangles(const std::vector<Vec2>& points, float width, float y, std::vector<Vec3>& tris);
 };
