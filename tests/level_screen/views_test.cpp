@@ -70,6 +70,33 @@ TEST(MapView, HiddenTreeLeavesBothPartsAndIgnoresBadIndex) {
     EXPECT_EQ(&MapView::theme_colors("no_such_theme"), &MapView::theme_colors("meadow"));
 }
 
+TEST(MapView, OverlayRecoloursCellsAsTheyAreTakenAndFreedWhileFollowing) {
+    ShapeKit kit;
+    engine::Node world;
+    MapGrid grid(small_map(false));
+    const Cell free_cell(4, 2), route_cell(5, 7);
+    ASSERT_TRUE(grid.is_buildable(free_cell));
+    ASSERT_FALSE(grid.is_buildable(route_cell));
+    grid.occupy(Cell(6, 2));  // taken before the view exists
+    MapView view(kit, world);
+    view.build(grid);
+    const auto taken = [&](Cell c) { return view.overlay_color(c).r > view.overlay_color(c).g; };
+    view.follow(grid);
+    EXPECT_TRUE(taken(Cell(6, 2)));
+    EXPECT_FALSE(taken(free_cell));
+    EXPECT_TRUE(taken(route_cell));
+    grid.occupy(free_cell);
+    EXPECT_TRUE(taken(free_cell));
+    grid.release(free_cell);
+    EXPECT_FALSE(taken(free_cell));
+    grid.release(route_cell);  // a freed path cell is still no place to build
+    EXPECT_TRUE(taken(route_cell));
+    EXPECT_EQ(view.overlay_color(Cell(-1, 0)), Color(0.0f));
+    view.unfollow();
+    grid.occupy(free_cell);
+    EXPECT_FALSE(taken(free_cell));
+}
+
 struct Monster {
     std::shared_ptr<EnemyData> data = std::make_shared<EnemyData>();
     std::shared_ptr<PathLine> path = std::make_shared<PathLine>(std::vector<Vec2>{{0.0f, 0.0f}, {30.0f, 0.0f}});
