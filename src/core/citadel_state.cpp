@@ -88,6 +88,8 @@ void CitadelState::_collect(std::span<EnemyLogic* const> enemies, Vec2 centre, f
     out.clear();
     int wanted = target_count();
     if (wanted <= 0) return;
+    // Room for the whole list, so that a crowd at the wall never grows the buffer mid-round.
+    out.reserve(enemies.size());
     for (EnemyLogic* e : enemies)
         if (e && e->is_alive() && in_range(*e, centre, radius)) out.push_back(e);
     auto before = [centre](const EnemyLogic* a, const EnemyLogic* b) {
@@ -134,7 +136,7 @@ CitadelStep CitadelState::update(float delta, std::span<EnemyLogic* const> enemi
 
     // A definition made in code may hold no fire rate; the loaded one never does.
     _volley_timer = _data->fire_rate > 0.0f ? 1.0f / _data->fire_rate : 1.0f;
-    step.targets = _scratch;
+    step.targets = _scratch;  // a view, no copy
     _power += _data->power_per_shot * res_charge;
     // A hair of tolerance, so that shares like 0.1 fill the bar on the tenth volley despite float sums.
     if (_power >= 1.0f - 1e-5f) {

@@ -14,12 +14,13 @@ namespace eld {
 
 class EnemyLogic;
 
-// What one citadel step asks of the round; all parts empty when nothing happened.
+// What one citadel step asks of the round; all parts empty when nothing happened. The targets view
+// the citadel's own buffer and stay valid until its next update.
 struct CitadelStep {
     // The crystal shield was refilled in this step.
     bool shield = false;
     // A volley was fired: each listed monster takes one crystal bolt of damage() magic damage.
-    std::vector<EnemyLogic*> targets;
+    std::span<EnemyLogic* const> targets;
     // The power bar filled with this volley: the crystal rain falls on every monster in range.
     bool rain = false;
 
@@ -80,7 +81,7 @@ public:
     // most target_count() of them.
     std::vector<EnemyLogic*> pick_targets(std::span<EnemyLogic* const> enemies, Vec2 centre, float radius) const;
     // Shield refill and volley for one frame. Centre and radius are the map's citadel position and
-    // radius.
+    // radius. Allocates nothing once its target buffer has grown.
     CitadelStep update(float delta, std::span<EnemyLogic* const> enemies, Vec2 centre, float radius);
 
     // --- notifications; each returns an id for remove_listener
@@ -105,7 +106,7 @@ private:
     std::vector<std::pair<int, std::function<void(float)>>> _damaged;
     std::vector<std::pair<int, std::function<void()>>> _destroyed;
     std::vector<std::pair<int, std::function<void(int)>>> _upgraded;
-    // Reused by update, so that a frame without a volley allocates nothing.
+    // Reused by update; the step's targets view it.
     std::vector<EnemyLogic*> _scratch;
 
     void _collect(std::span<EnemyLogic* const> enemies, Vec2 centre, float radius, std::vector<EnemyLogic*>& out) const;

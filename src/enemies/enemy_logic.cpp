@@ -48,6 +48,10 @@ EnemyLogic::EnemyLogic(std::shared_ptr<const EnemyData> definition, std::shared_
                                    : OTHER_ABILITY;
     if (_ability == SHIELD) shield_max = shield = data->ability_power;
     if (a == "stealth") stealthed = true;
+    // Room for every kind of damage over time and hit counter the towers use, taken at spawn so
+    // that the first burn or counted hit in a frame allocates nothing.
+    dots.reserve(DOT_KINDS);
+    counters.reserve(HIT_COUNTERS);
 }
 
 float EnemyLogic::armor() const { return std::clamp(data->armor + armor_bonus - armor_shred, 0.0f, 0.9f); }

@@ -43,6 +43,10 @@ public:
     static constexpr float FREE = std::numeric_limits<float>::infinity();
     // Highest fraction of speed a slow can take.
     static constexpr float MAX_SLOW = 0.95f;
+    // Room kept for damage-over-time kinds ("burn", "poison", one more from a definition) and hit
+    // counters ("snakebite", "torpor", "prism"); more still fit, they only allocate.
+    static constexpr size_t DOT_KINDS = 3;
+    static constexpr size_t HIT_COUNTERS = 3;
 
     // A null definition gives a default monster; a null route an empty one (it never moves).
     EnemyLogic(std::shared_ptr<const EnemyData> definition, std::shared_ptr<const PathLine> route, Vec2 citadel_centre,
@@ -89,8 +93,8 @@ public:
     int frost_stacks = 0;
     int charge_hits = 0;
     float frog_timer = 0.0f;
-    // Explodes on death while burning.
-    bool death_blast = false;
+    // Magic damage of the explosion around it when it dies while burning; 0 = none. Only ever raised.
+    float death_blast = 0.0f;
 
     // --- ability state
     bool can_fly = false;

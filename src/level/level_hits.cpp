@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "src/core/damage.h"
 #include "src/level/level.h"
@@ -38,6 +40,29 @@ bool has_dot(const EnemyLogic& m, std::string_view kind) {
         if (d.kind == kind) return true;
     return false;
 }
+
+// A hit record borrowed for one shot. The records are reused from shot to shot, one per nesting
+// depth, so that a shot allocates nothing once their lists have grown.
+class HitLease {
+public:
+    HitLease() {
+        if (_depth == _pool.size()) _pool.push_back(std::make_unique<HitResult>());
+        _record = _pool[_depth++].get();
+    }
+    ~HitLease() { --_depth; }
+    HitLease(const HitLease&) = delete;
+    HitLease& operator=(const HitLease&) = delete;
+
+    HitResult& record() { return *_record; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<HitResult>> _pool;
+    static thread_local size_t _depth;
+    HitResult* _record = nullptr;
+};
+
+thread_local std::vector<std::unique_ptr<HitResult>> HitLease::_pool;
+thread_local size_t HitLease::_depth = 0;
 
 }  // namespace
 
@@ -90,7 +115,9 @@ void Level::_instant_hit(TowerLogic& tower, EnemyLogic* target) {
     const TowerData& d = *tower.data;
     Vec3 muzzle = _presenter.muzzle_position(tower);
     Vec2 at = target ? target->position() : tower.pos;
-    HitResult result = TowerAttack::hit(tower, target, at, enemies);
+    HitLease lease;
+    HitResult& result = lease.record();
+    TowerAttack::hit(tower, target, at, enemies, result);
     if (d.shot == TowerData::CHAIN) {
         Vec3 from = muzzle;
         for (Vec2 p : result.chain) {
@@ -125,7 +152,9 @@ void Level::_on_projectile_arrived(Projectile& shot) {
     EnemyLogic* target = shot.target && shot.target->is_alive() ? shot.target : nullptr;
     // A lobbed shot lands even when its target is gone; its splash finds who stands there.
     if (!target && !shot.is_lobbed()) return;
-    HitResult result = TowerAttack::hit(tower, target, centre, enemies);
+    HitLease lease;
+    HitResult& result = lease.record();
+    TowerAttack::hit(tower, target, centre, enemies, result);
     _show_hit_fx(result, tower, _at(centre, 0.5f));
 }
 
@@ -137,7 +166,9 @@ void Level::_super_shot(TowerLogic& tower, EnemyLogic* target) {
     Vec3 muzzle = _presenter.muzzle_position(tower);
     _presenter.sparkle(_at(tower.pos, 1.2f));
     Vec2 at = target ? target->position() : tower.pos;
-    HitResult result = TowerAttack::hit(tower, target, at, enemies);
+    HitLease lease;
+    HitResult& result = lease.record();
+    TowerAttack::hit(tower, target, at, enemies, result);
     float power = tower.super_power();
     if (power > 0.0f)
         for (HitEntry& h : result.hits) h.amount = std::max(h.amount, power);
@@ -244,7 +275,7 @@ void Level::damage_enemy(EnemyLogic& monster, float amount, bool flash) {
         _presenter.explosion(_at(pos, 0.0f), 1.5f, PLAGUE_GREEN);
     }
     // 5. Chain explosion.
-    float blast = static_cast<float>(monster.death_blast);
+    float blast = monster.death_blast;
     if (blast > 0.0f && has_dot(monster, "burn")) {
         _presenter.explosion(_at(pos, 0.3f), 1.2f, std::nullopt);
         _pending_areas.push_back(PendingArea{pos, 1.2f, blast});
@@ -282,10 +313,13 @@ void Level::_on_enemy_death(EnemyLogic& monster) {
     if (d.ability == "lava_death") {
         Vec2 pos = monster.position();
         _presenter.explosion(_at(pos, 0.0f), 1.5f, LAVA_RED);
-        std::vector<std::shared_ptr<TowerLogic>> near;
+        // Chosen first: a tower that falls leaves the list. Reused; a tower's fall kills no monster.
+        thread_local std::vector<std::shared_ptr<TowerLogic>> near;
+        near.clear();
         for (const auto& t : towers)
             if (dist(t->pos, pos) <= 1.5f) near.push_back(t);
         for (const auto& t : near) _tower_hit(*t, d.ability_power, pos, "lava");
+        near.clear();
     }
 }
 
@@ -381,7 +415,9 @@ void Level::_update_citadel(float delta) {
 }
 
 void Level::_crystal_rain() {
-    banner("✦ Kristallregen! ✦", 1.2f);
+    // Built once: the text is longer than a string holds without the heap.
+    static const std::string RAIN_TEXT = "✦ Kristallregen! ✦";
+    banner(RAIN_TEXT, 1.2f);
     const float damage = citadel->data().rain_damage;
     for (int n = 0; n < citadel->rain_hits(); ++n) {
         _walk.assign(enemies.begin(), enemies.end());

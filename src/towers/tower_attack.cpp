@@ -54,15 +54,25 @@ ZoneRecord zone(Vec2 pos, float radius, float time, float dps, ZoneRecord::Kind 
 
 }  // namespace
 
-HitResult TowerAttack::hit(TowerLogic& tower, EnemyLogic* target, Vec2 centre, std::span<EnemyLogic* const> enemies) {
+void TowerAttack::hit(TowerLogic& tower, EnemyLogic* target, Vec2 centre, std::span<EnemyLogic* const> enemies,
+                      HitResult& record) {
+    record.clear();
+    // Room for every monster at once, so that a record never grows in a bigger crowd than before.
+    record.hits.reserve(enemies.size());
     float damage = tower.damage();
     ++tower.shot_count;
     if (tower.has_effect(Effect::SUCTION)) suction(tower, centre, enemies);
-    if (!tower.data->chain.empty())
-        return chain(tower, target, static_cast<int>(tower.stat(tower.data->chain)), damage, enemies);
+    if (!tower.data->chain.empty()) {
+        chain(tower, target, static_cast<int>(tower.stat(tower.data->chain)), damage, enemies, record);
+        return;
+    }
 
     bool target_alive = target && target->is_alive();
-    std::vector<EnemyLogic*> victims;
+    // Victims are chosen before any is struck (a knock-back moves monsters); the list is reused
+    // between shots, and a shot never starts another one meanwhile.
+    thread_local std::vector<EnemyLogic*> victims;
+    victims.clear();
+    victims.reserve(enemies.size());
     if (tower.splash_radius() > 0.0f) {
         around(centre, tower.splash_radius(), tower.data->hits_flyers, enemies, victims);
     } else if ((tower.has_effect(Effect::PIERCE_FROST) || tower.has_effect(Effect::PIN)) && target_alive) {
@@ -72,10 +82,9 @@ HitResult TowerAttack::hit(TowerLogic& tower, EnemyLogic* target, Vec2 centre, s
     }
     if (tower.data->shot == TowerData::BEAM && target_alive) damage *= beam_ramp(tower, target, enemies);
 
-    HitResult record;
     for (EnemyLogic* v : victims) on_hit(tower, *v, damage, record);
     impact(tower, target, centre, damage, enemies, record);
-    return record;
+    victims.clear();
 }
 
 void TowerAttack::around(Vec2 centre, float radius, bool flyers, std::span<EnemyLogic* const> enemies,
@@ -159,10 +168,9 @@ void TowerAttack::suction(const TowerLogic& tower, Vec2 centre, std::span<EnemyL
     }
 }
 
-HitResult TowerAttack::chain(TowerLogic& tower, EnemyLogic* first, int jumps, float damage,
-                             std::span<EnemyLogic* const> enemies) {
-    HitResult record;
-    if (!first || !first->is_alive()) return record;
+void TowerAttack::chain(TowerLogic& tower, EnemyLogic* first, int jumps, float damage,
+                        std::span<EnemyLogic* const> enemies, HitResult& record) {
+    if (!first || !first->is_alive()) return;
     const bool crystal = tower.has_effect(Effect::CRYSTAL_CHAIN);
     const bool swamp = tower.has_effect(Effect::SWAMP);
     std::array<EnemyLogic*, CHAIN_MAX_STRUCK + 1> struck{};
@@ -196,7 +204,6 @@ HitResult TowerAttack::chain(TowerLogic& tower, EnemyLogic* first, int jumps, fl
         if (!next && crystal) current->apply_freeze(tower.effect_power());
         current = next;
     }
-    return record;
 }
 
 void TowerAttack::_scaled_stun(EnemyLogic& monster, float p) { monster.apply_stun(monster.is_boss() ? p * 0.3f : p); }
@@ -314,8 +321,8 @@ void TowerAttack::on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, H
             }
             break;
         case Effect::LAVA:
-            // The monster holds only whether it explodes; the blast's strength is the round's.
-            if (damage * 0.8f > 0.0f) monster.death_blast = true;
+            // Burning monsters explode on death with the strongest lava blast they have taken.
+            raise(monster.death_blast, damage * 0.8f);
             break;
         case Effect::CHARGE:
             if (++monster.charge_hits >= 4) {

@@ -13,8 +13,9 @@ class EnemyLogic;
 class TowerLogic;
 
 // What a tower's normal shot does when it strikes: victims, damage, status effects and effects at the
-// point of impact. Stateless. It writes monsters' status fields and the tower's shot counters
-// directly; damage, kills, zones and heals go out in the HitResult for the round to apply.
+// point of impact. It writes monsters' status fields and the tower's shot counters directly; damage,
+// kills, zones and heals go out in a caller-owned HitResult for the round to apply. Holds no state
+// beyond a reused victim list, so that a shot allocates nothing once the lists have grown.
 class TowerAttack {
 public:
     // Farthest jump of a chain lightning, and the damage factor per jump.
@@ -43,15 +44,16 @@ public:
 
     // One normal shot striking: target may be null or dead (a splash or lobbed shot still lands).
     // centre is the landing point for lobbed shots, the target's position otherwise. enemies is the
-    // round's monster list in spawn order.
-    static HitResult hit(TowerLogic& tower, EnemyLogic* target, Vec2 centre, std::span<EnemyLogic* const> enemies);
+    // round's monster list in spawn order. record is cleared first and keeps its capacity.
+    static void hit(TowerLogic& tower, EnemyLogic* target, Vec2 centre, std::span<EnemyLogic* const> enemies,
+                    HitResult& record);
 
     // The per-victim step: amount after the tower-versus-monster factor and the effect rules, one hit
     // entry, the definition's status effects and the effect rules after the hit.
     static void on_hit(TowerLogic& tower, EnemyLogic& monster, float damage, HitResult& record);
-    // A chain lightning from first with the given number of jumps.
-    static HitResult chain(TowerLogic& tower, EnemyLogic* first, int jumps, float damage,
-                           std::span<EnemyLogic* const> enemies);
+    // A chain lightning from first with the given number of jumps, appended to record.
+    static void chain(TowerLogic& tower, EnemyLogic* first, int jumps, float damage,
+                      std::span<EnemyLogic* const> enemies, HitResult& record);
     // Living, targetable monsters within radius (inclusive), flyers only if allowed, in list order.
     static void around(Vec2 centre, float radius, bool flyers, std::span<EnemyLogic* const> enemies,
                        std::vector<EnemyLogic*>& out);

@@ -170,7 +170,8 @@ TEST(CitadelState, VolleysEverySecondAndTheSeventeenthBringsTheRain) {
     EXPECT_TRUE(c.update(5.0f, none, CENTRE, RADIUS).empty()) << "no target, no volley";
     EnemyLogic* target = crowd.add(4.0f);
     CitadelStep first = c.update(0.01f, crowd.list(), CENTRE, RADIUS);
-    EXPECT_EQ(first.targets, std::vector<EnemyLogic*>{target}) << "fires at once when a target comes";
+    EXPECT_EQ(std::vector<EnemyLogic*>(first.targets.begin(), first.targets.end()), std::vector<EnemyLogic*>{target})
+        << "fires at once when a target comes";
     EXPECT_TRUE(c.update(0.5f, crowd.list(), CENTRE, RADIUS).empty());
 
     int volleys = 1;

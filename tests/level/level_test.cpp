@@ -191,6 +191,23 @@ TEST_F(RoundTest, SplitPiecesAppearAfterTheStepNearTheParent) {
     }
 }
 
+TEST_F(RoundTest, BurningMonsterWithDeathBlastExplodesWithItsAmountAfterTheStep) {
+    for (bool burning : {true, false}) {
+        SCOPED_TRACE(burning ? "burning" : "not burning");
+        Level level(view, line_setup());
+        EnemyLogic* blaster = level.spawn(enemy("grunt"), 4.0f);
+        EnemyLogic* near = level.spawn(enemy("grunt"), 4.8f);
+        EnemyLogic* far = level.spawn(enemy("grunt"), 6.0f);
+        blaster->death_blast = 7.5f;
+        if (burning) blaster->apply_dot("burn", 1.0f, 5.0f, Damage::MAGIC);
+        level.hit_enemy(*blaster, 1000.0f, Damage::PHYSICAL);
+        EXPECT_FLOAT_EQ(near->hp, 30.0f) << "the blast waits for the end of the step";
+        level.update(Level::STEP);
+        EXPECT_NEAR(near->hp, burning ? 22.5f : 30.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(far->hp, 30.0f) << "out of the 1.2 radius";
+    }
+}
+
 // ---- towers struck ----
 
 TEST_F(RoundTest, TowerStruckOrStungToZeroBecomesRuinThatKeepsItsCell) {

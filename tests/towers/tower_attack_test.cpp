@@ -22,6 +22,13 @@ std::shared_ptr<TowerLogic> make_tower(const std::function<void(TowerData&)>& tw
     return std::make_shared<TowerLogic>(d, Cell(10, 2), Vec2(10, 2));
 }
 
+// One shot into a fresh record.
+HitResult shoot(TowerLogic& tower, EnemyLogic* target, Vec2 centre, std::span<EnemyLogic* const> enemies) {
+    HitResult r;
+    TowerAttack::hit(tower, target, centre, enemies, r);
+    return r;
+}
+
 // Amount of the hit entry on a monster, or -1 when it was not hit.
 float hit_on(const HitResult& r, const EnemyLogic* e) {
     for (const auto& h : r.hits)
@@ -258,7 +265,26 @@ TEST(TowerAttack, KindsOfHit) {
              EXPECT_EQ(r.zones[0].kind, ZoneRecord::POISON);
              EXPECT_FLOAT_EQ(r.zones[0].dps, 4.0f);
              EXPECT_FLOAT_EQ(f.list[0]->armor_bonus, -0.3f);
+         }},        {"lava: the monster's death blast becomes damage x 0.8",
+         [](TowerData& d) {
+             d.effect_id = Effect::LAVA;
+             d.effect_power = {5};
+         },
+         {{10}},
+         0,
+         false,
+         [](const HitResult& r, TowerField& f) {
+             EXPECT_FLOAT_EQ(f.list[0]->death_blast, 8.0f);
+             ASSERT_EQ(r.zones.size(), 1u);
+             EXPECT_EQ(r.zones[0].kind, ZoneRecord::FIRE);
          }},
+        {"lava never lowers a stronger death blast",
+         [](TowerData& d) { d.effect_id = Effect::LAVA; },
+         {{10}},
+         0,
+         false,
+         [](const HitResult&, TowerField& f) { EXPECT_FLOAT_EQ(f.list[0]->death_blast, 20.0f); },
+         [](TowerField& f) { f.list[0]->death_blast = 20.0f; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +295,7 @@ TEST(TowerAttack, KindsOfHit) {
         Vec2 centre = target->position();
         if (c.target_dead) target->take_damage(1000.0f);
         auto tower = make_tower(c.tweak);
-        HitResult r = TowerAttack::hit(*tower, target, centre, field.list);
+        HitResult r = shoot(*tower, target, centre, field.list);
         EXPECT_EQ(tower->shot_count, 1);
         c.check(r, field);
     }
@@ -283,12 +309,12 @@ TEST(TowerAttack, OverchargedBeamRampsOnOneTargetAndResetsOnSwitch) {
     tower->overcharge = 5.0f;
     std::vector<float> seen;
     for (int i = 0; i < 10; ++i)
-        seen.push_back(TowerAttack::hit(*tower, field.list[0], Vec2(10, 0), field.list).hits[0].amount);
+        seen.push_back(shoot(*tower, field.list[0], Vec2(10, 0), field.list).hits[0].amount);
     const std::vector<float> want = {10, 13, 16, 19, 22, 25, 28, 31, 34, 34};
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(seen[i], want[i], 1e-3f) << "shot " << i;
-    EXPECT_NEAR(TowerAttack::hit(*tower, field.list[1], Vec2(10.5f, 0), field.list).hits[0].amount, 10.0f, 1e-4f);
+    EXPECT_NEAR(shoot(*tower, field.list[1], Vec2(10.5f, 0), field.list).hits[0].amount, 10.0f, 1e-4f);
     tower->overcharge = 0.0f;
-    EXPECT_NEAR(TowerAttack::hit(*tower, field.list[1], Vec2(10.5f, 0), field.list).hits[0].amount, 10.0f, 1e-4f);
+    EXPECT_NEAR(shoot(*tower, field.list[1], Vec2(10.5f, 0), field.list).hits[0].amount, 10.0f, 1e-4f);
 }
 
 TEST(TowerAttack, InfernoKeepsHeatWhenItsTargetDiesButNotOnASwitch) {
@@ -301,14 +327,14 @@ TEST(TowerAttack, InfernoKeepsHeatWhenItsTargetDiesButNotOnASwitch) {
         d.effect_id = Effect::INFERNO;
         d.effect_power = {0.1f};
     });
-    for (int i = 0; i < 7; ++i) TowerAttack::hit(*tower, field.list[0], Vec2(10, 0), field.list);
+    for (int i = 0; i < 7; ++i) shoot(*tower, field.list[0], Vec2(10, 0), field.list);
     EXPECT_EQ(tower->beam_stacks, 6);
     EXPECT_FLOAT_EQ(field.list[0]->armor_shred, 1.0f) << "at 6 stacks armour melts";
     field.list[0]->take_damage(1000.0f);
-    HitResult r = TowerAttack::hit(*tower, field.list[1], Vec2(10.5f, 0), field.list);
+    HitResult r = shoot(*tower, field.list[1], Vec2(10.5f, 0), field.list);
     EXPECT_EQ(tower->beam_stacks, 6);
     EXPECT_NEAR(r.hits[0].amount, 16.0f, 1e-4f);
-    TowerAttack::hit(*tower, field.list[2], Vec2(11, 0), field.list);
+    shoot(*tower, field.list[2], Vec2(11, 0), field.list);
     EXPECT_EQ(tower->beam_stacks, 0) << "switching away from a living target";
 }
 
@@ -319,8 +345,8 @@ TEST(TowerAttack, EffectsWithCooldownsAndCounters) {
         d.effect_id = Effect::MINES;
         d.effect_power = {30};
     });
-    EXPECT_EQ(TowerAttack::hit(*mines, field.list[0], Vec2(10, 0), field.list).zones.size(), 1u);
-    EXPECT_TRUE(TowerAttack::hit(*mines, field.list[0], Vec2(10, 0), field.list).zones.empty())
+    EXPECT_EQ(shoot(*mines, field.list[0], Vec2(10, 0), field.list).zones.size(), 1u);
+    EXPECT_TRUE(shoot(*mines, field.list[0], Vec2(10, 0), field.list).zones.empty())
         << "at most one mine every 2 s";
 
     auto torpor = make_tower([](TowerData& d) {
@@ -329,7 +355,7 @@ TEST(TowerAttack, EffectsWithCooldownsAndCounters) {
     });
     const float slows[] = {0.12f, 0.24f, 0.36f, 0.48f, 0.6f, 0.7f};
     for (float s : slows) {
-        TowerAttack::hit(*torpor, field.list[0], Vec2(10, 0), field.list);
+        shoot(*torpor, field.list[0], Vec2(10, 0), field.list);
         EXPECT_NEAR(field.list[0]->slow, s, 1e-5f);
     }
     EXPECT_TRUE(field.list[0]->is_frozen()) << "the 6th hit freezes";
@@ -340,13 +366,36 @@ TEST(TowerAttack, EffectsWithCooldownsAndCounters) {
     });
     TowerField fresh;
     EnemyLogic& m = fresh.add({10});
-    TowerAttack::hit(*prism, &m, Vec2(10, 0), fresh.list);  // shot 1: slow
+    shoot(*prism, &m, Vec2(10, 0), fresh.list);  // shot 1: slow
     EXPECT_FLOAT_EQ(m.slow, 0.4f);
-    TowerAttack::hit(*prism, &m, Vec2(10, 0), fresh.list);  // shot 2: blind
+    shoot(*prism, &m, Vec2(10, 0), fresh.list);  // shot 2: blind
     EXPECT_FLOAT_EQ(m.blind_timer, 2.0f);
-    TowerAttack::hit(*prism, &m, Vec2(10, 0), fresh.list);  // shot 3: burn
+    shoot(*prism, &m, Vec2(10, 0), fresh.list);  // shot 3: burn
     ASSERT_EQ(m.dots.size(), 1u);
     EXPECT_EQ(m.dots[0].kind, "burn");
+}
+
+TEST(TowerAttack, AReusedRecordHoldsOnlyTheLatestShot) {
+    TowerField field;
+    field.add_all({{10}, {10.3f}, {10.6f}});
+    auto splash = make_tower([](TowerData& d) {
+        d.splash_radius = {1.0f};
+        d.effect_id = Effect::CRATER;
+        d.effect_power = {7};
+    });
+    auto single = make_tower({});
+    HitResult r;
+    TowerAttack::hit(*splash, field.list[0], Vec2(10, 0), field.list, r);
+    ASSERT_EQ(r.hits.size(), 3u);
+    ASSERT_EQ(r.zones.size(), 1u);
+    r.starfield = Starfield{Vec2(0), 0.2f};
+    r.ally = "boulder";
+    TowerAttack::hit(*single, field.list[1], Vec2(10.3f, 0), field.list, r);
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].enemy, field.list[1]);
+    EXPECT_TRUE(r.zones.empty());
+    EXPECT_FALSE(r.starfield);
+    EXPECT_TRUE(r.ally.empty());
 }
 
 TEST(HitResult, MergeAppendsListsAndReplacesSingleValues) {
