@@ -20,7 +20,6 @@ constexpr float PI = 3.14159265f;
 const Color WOOD{0.45f, 0.3f, 0.16f, 1.0f};
 const Color METAL{0.62f, 0.64f, 0.7f, 1.0f};
 const Color SKIN_DARK{0.3f, 0.18f, 0.12f, 1.0f};
-const Color ICE{0.65f, 0.9f, 1.0f, 1.0f};
 
 bool has(const std::string& id, const char* word) { return id.find(word) != std::string::npos; }
 
@@ -36,19 +35,21 @@ EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _ki
     _root = parent.add<Node>();
     _time = static_cast<float>(global_random().uniform_real(0.0, 10.0));
     _build();
-    _bar_back = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(0.76f, 0.15f, 1.0f), Color(0.08f, 0.05f, 0.1f, 1.0f),
-                          _kit.billboard());
-    _bar_fill = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(0.7f, 0.09f, 1.0f), Color(0.3f, 0.9f, 0.3f, 1.0f),
-                          _kit.billboard());
-    _bar_back->cast_shadow = _bar_fill->cast_shadow = false;
-    _bar_back->visible = _bar_fill->visible = false;
+    _bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _bar_height * _scale, 0.0f), Vec3(BAR_WIDTH, BAR_HIGH, 1.0f),
+                     Color(1.0f), _kit.health_bar());
+    _bar->cast_shadow = false;
+    _bar->visible = false;
+    _apply_look();
     _sync(1.0f);
 }
 
 MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, const MaterialPtr& material) {
-    MeshNode* n = _kit.part(parent, shape, pos, size, color, material);
-    _parts.emplace_back(n, color);
-    return n;
+    return _kit.part(parent, shape, pos, size, color, material);
+}
+
+void EnemyView::_collect_parts(Node& node) {
+    if (auto* mesh = dynamic_cast<MeshNode*>(&node)) _parts.push_back({mesh, mesh->tint, mesh->material});
+    for (const auto& child : node.children()) _collect_parts(*child);
 }
 
 void EnemyView::_eyes(Node* parent, Vec3 centre, float spread, float size, Color color) {
@@ -117,12 +118,8 @@ void EnemyView::_build() {
                       Vec3(0.07f, 0.12f, 0.07f), Color(1.0f), gold);
         }
     }
-    // Elites glint gold: a halo ring at their feet.
-    if (_logic->elite) {
-        auto* ring = _kit.part(_body, ShapeKit::TORUS, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.9f, 0.6f, 0.9f), Color(1.0f),
-                               _kit.glow(Color(1.0f, 0.85f, 0.3f, 1.0f), 1.2f));
-        ring->cast_shadow = false;
-    }
+    // Every mesh of the body, model file included, takes the elite, ice and hidden looks.
+    _collect_parts(*_body);
     _iced = false;
     _hidden = 0.0f;
 }
@@ -319,12 +316,8 @@ void EnemyView::update(float delta, const ViewFrame& frame) {
     if (_iced) return;
     _time += delta;
     _sync(std::min(12.0f * delta, 1.0f));
-    // Camera-facing bar, left-aligned along the screen's right direction.
-    if (_bar_back->visible) {
-        const Vec3 base(0.0f, _bar_height * _scale, 0.0f);
-        _bar_back->position = base;
-        _bar_fill->position = base - frame.camera_right * ((1.0f - _fill) * 0.35f) + frame.to_camera * 0.02f;
-    }
+    // Nudged towards the eye so the bar never sinks into a tall figure.
+    _bar->position = Vec3(0.0f, _bar_height * _scale, 0.0f) + frame.to_camera * 0.02f;
 }
 
 void EnemyView::_sync(float weight) {
@@ -361,26 +354,27 @@ void EnemyView::_sync(float weight) {
 
     _fill = m.max_hp > 0.0f ? std::clamp(m.hp / m.max_hp, 0.0f, 1.0f) : 0.0f;
     const bool show = _fill < 1.0f && _hidden == 0.0f;
-    _bar_back->visible = _bar_fill->visible = show;
-    if (show) {
-        _bar_fill->scale.x = 0.7f * _fill;
-        _bar_fill->tint = _fill < 0.3f ? Color(0.95f, 0.25f, 0.15f, 1.0f)
-                                       : _fill < 0.6f ? Color(1.0f, 0.8f, 0.15f, 1.0f) : Color(0.35f, 0.9f, 0.3f, 1.0f);
-    }
+    _bar->visible = show;
+    _bar->param.x = _fill;
 }
 
 void EnemyView::_apply_look() {
-    for (auto& [node, color] : _parts) {
-        Color c = color;
-        if (_iced) c = Color(glm::mix(Vec3(color), Vec3(ICE), 0.7f), 1.0f);
+    // Ice takes the place of the elite gold while it lasts.
+    const ShapeKit::Overlay* overlay = _iced ? &ICE_OVERLAY : (_logic && _logic->elite) ? &ELITE_OVERLAY : nullptr;
+    for (Part& p : _parts) {
+        Color c = p.color;
+        MaterialPtr material = p.material;
+        if (overlay) {
+            c = ShapeKit::overlay_tint(c, *overlay);
+            material = _kit.overlaid(material, *overlay);
+        }
         if (_hidden > 0.0f) {
             // Hidden monsters are drawn as a faint see-through shape.
-            node->material = _kit.clear();
-            c.a = 1.0f - _hidden;
-        } else if (node->material == _kit.clear()) {
-            node->material = _kit.lit();
+            material = _kit.clear();
+            c.a = (1.0f - _hidden) * c.a;
         }
-        node->tint = c;
+        p.node->material = material;
+        p.node->tint = c;
     }
 }
 
@@ -394,19 +388,26 @@ void EnemyView::die() {
     if (_dying) return;
     _dying = true;
     _logic = nullptr;
-    _bar_back->visible = _bar_fill->visible = false;
-    auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), Vec3(0.35f, 0.6f, 0.35f),
+    _bar->visible = false;
+    // Smoke: an ellipsoid of radius 0.35 and height 0.6 swelling from half to 1.6 times its size.
+    const Vec3 puff_size(0.7f, 0.6f, 0.7f);
+    auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), puff_size * 0.5f,
                            Color(0.35f, 0.32f, 0.38f, 0.8f), _kit.clear());
     puff->cast_shadow = false;
-    animator().tween(puff->life())->property(&puff->scale, Vec3(1.12f, 1.9f, 1.12f), 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
-    auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), Vec3(0.24f, 0.6f, 0.24f), Color(1.0f),
-                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 1.0f), 4.0f));
+    animator().tween(puff->life())->property(&puff->scale, puff_size * 1.6f, 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
+    // The soul: radius 0.12, height 0.3; rises, fades and stretches, all easing in.
+    const Vec3 soul_size(0.24f, 0.3f, 0.24f);
+    auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), soul_size, Color(1.0f),
+                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.99f), 4.0f));
     soul->cast_shadow = false;
-    animator()
-        .tween(soul->life())
-        ->property(&soul->position, Vec3(0.0f, 4.5f, 0.0f), DEATH_TIME, Ease::SINE_IN_OUT)
-        ->parallel()
-        ->property(&soul->scale, Vec3(0.0f, 0.96f, 0.0f), DEATH_TIME, Ease::QUAD_IN);
+    animator().tween(soul->life())->method(
+        [soul, soul_size](float k) {
+            const float rise = 1.0f - std::cos(k * PI * 0.5f);
+            soul->position.y = 0.7f + (4.5f - 0.7f) * rise;
+            soul->tint.a = 1.0f - k * k;
+            soul->scale = soul_size * glm::mix(Vec3(1.0f), Vec3(0.6f, 1.6f, 0.6f), k * k);
+        },
+        DEATH_TIME);
     animator().tween(_body->life())->property(&_body->scale, Vec3(1.3f, 0.05f, 1.3f) * _scale, 0.35);
     Node* root = _root;
     animator().after(DEATH_TIME, [root] { root->queue_free(); }, root->life());

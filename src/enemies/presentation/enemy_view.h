@@ -20,6 +20,11 @@ public:
     static constexpr Color EYE_COLOR{1.0f, 0.15f, 0.05f, 1.0f};
     static constexpr float ELITE_SCALE = 1.15f;
     static constexpr float DEATH_TIME = 1.6f;
+    static constexpr float BAR_WIDTH = 0.7f;
+    static constexpr float BAR_HIGH = 0.1f;
+    // Gold skin of an elite and icy skin of a frozen monster, laid over every part of the body.
+    static constexpr ShapeKit::Overlay ELITE_OVERLAY{{1.0f, 0.85f, 0.3f, 1.0f}, 0.25f, {1.0f, 0.85f, 0.3f, 1.0f}, 0.6f};
+    static constexpr ShapeKit::Overlay ICE_OVERLAY{{0.65f, 0.9f, 1.0f, 1.0f}, 0.65f, {0.4f, 0.75f, 1.0f, 1.0f}, 0.6f};
 
     // Builds the figure under parent and stands it at the monster's place at once.
     EnemyView(ShapeKit& kit, engine::Node& parent, const EnemyLogic& logic);
@@ -38,7 +43,11 @@ public:
 
     const std::string& shown_model() const { return _model; }
     bool is_dying() const { return _dying; }
-    bool bar_visible() const { return _bar_back && _bar_back->visible; }
+    bool bar_visible() const { return _bar && _bar->visible; }
+    bool shows_ice() const { return _iced; }
+    float hidden_level() const { return _hidden; }
+    engine::MeshNode* bar() const { return _bar; }
+    engine::Node* body() const { return _body; }
     float bar_fill() const { return _fill; }
     engine::Node* root() const { return _root; }
     const EnemyLogic* logic() const { return _logic; }
@@ -49,8 +58,8 @@ private:
     engine::Node* _root = nullptr;
     // Turned to the heading, scaled by the monster's size; bobs and swells.
     engine::Node* _body = nullptr;
-    engine::MeshNode* _bar_back = nullptr;
-    engine::MeshNode* _bar_fill = nullptr;
+    // One camera-facing quad; the bar shader draws frame, fill and colour from its param.x.
+    engine::MeshNode* _bar = nullptr;
     std::string _model;
     float _bar_height = 1.25f;
     float _scale = 1.0f;
@@ -60,14 +69,21 @@ private:
     float _hidden = 0.0f;
     bool _iced = false;
     bool _dying = false;
-    // Every drawn part and its own colour, for the frozen, elite and hidden looks.
-    std::vector<std::pair<engine::MeshNode*, Color>> _parts;
+    // Every drawn part of the body with its own colour and material, for the frozen, elite and
+    // hidden looks.
+    struct Part {
+        engine::MeshNode* node;
+        Color color;
+        engine::MaterialPtr material;
+    };
+    std::vector<Part> _parts;
     // Wing pivots with their side (-1 left, +1 right).
     std::vector<std::pair<engine::Node*, float>> _wings;
 
     void _build();
     void _sync(float weight);
     void _apply_look();
+    void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
                            const engine::MaterialPtr& material = nullptr);
     void _eyes(engine::Node* parent, Vec3 centre, float spread, float size, Color color);

@@ -13,10 +13,11 @@ using namespace engine;
 
 void Effects::explosion(Node& parent, Vec3 pos, float radius, std::optional<Color> color) {
     const Color c = color.value_or(EXPLOSION_COLOR);
+    // Shared transparent glow; each ball fades through its own tint.
     auto* ball = _kit.part(&parent, ShapeKit::SPHERE, pos, Vec3(0.2f), Color(1.0f), _kit.glow(with_alpha(c, 0.85f), 3.0f));
     ball->cast_shadow = false;
     ++_live;
-    const float size = std::max(radius, 0.3f) * 2.0f;
+    const float size = std::max(radius, 0.1f);
     animator()
         .tween(ball->life())
         ->property(&ball->scale, Vec3(size), 0.25, Ease::QUAD_OUT)
@@ -30,24 +31,28 @@ void Effects::explosion(Node& parent, Vec3 pos, float radius, std::optional<Colo
 
 void Effects::sparkle(Node& parent, Vec3 pos) {
     Node* host = parent.parent() ? parent.parent() : &parent;
-    auto* group = host->add<Node>();
-    group->position = pos;
-    // Opaque glow that shrinks away: sparks of every sparkle share one draw.
-    const MaterialPtr mat = _kit.glow(SPARK_COLOR, 4.0f);
     ++_live;
+    sparkle_at(_kit, _rng, *host, pos, [this] { _done(); });
+}
+
+void Effects::sparkle_at(ShapeKit& kit, Pcg32& rng, Node& host, Vec3 pos, std::function<void()> done) {
+    auto* group = host.add<Node>();
+    group->position = pos;
+    // Opaque glow that shrinks away as it would fade: sparks of every sparkle share one draw
+    // instead of breaking up among the depth-sorted blended effects.
+    const MaterialPtr mat = kit.glow(SPARK_COLOR, 4.0f);
     for (int k = 0; k < 14; ++k) {
-        const float a = _uniform(0.0f, 6.2831853f);
-        const Vec3 start(std::cos(a) * 0.55f, _uniform(0.0f, 0.6f), std::sin(a) * 0.55f);
-        auto* spark = _kit.part(group, ShapeKit::SPHERE, start, Vec3(0.12f), Color(1.0f), mat);
+        const float a = uniform(rng, 0.0f, 6.2831853f);
+        const Vec3 start(std::cos(a) * 0.55f, uniform(rng, 0.0f, 0.6f), std::sin(a) * 0.55f);
+        auto* spark = kit.part(group, ShapeKit::SPHERE, start, Vec3(0.12f), Color(1.0f), mat);
         spark->cast_shadow = false;
-        animator()
-            .tween(spark->life())
-            ->property(&spark->position, start + Vec3(0.0f, 1.6f + _uniform(0.0f, 1.0f), 0.0f), 0.9 + _uniform(0.0f, 0.3f),
-                       Ease::QUAD_OUT)
-            ->property(&spark->scale, Vec3(0.0f), 0.3);
+        const float rise = 1.6f + uniform(rng, 0.0f, 1.0f);
+        const float time = 0.9f + uniform(rng, 0.0f, 0.3f);
+        animator().tween(spark->life())->property(&spark->position, start + Vec3(0.0f, rise, 0.0f), time, Ease::QUAD_OUT);
+        animator().tween(spark->life())->delay(0.3)->property(&spark->scale, Vec3(0.0f), 1.2, Ease::QUAD_IN);
     }
-    animator().after(1.5, [this, group] {
-        _done();
+    animator().after(1.5, [group, done = std::move(done)] {
+        if (done) done();
         group->queue_free();
     }, group->life());
 }
@@ -55,7 +60,8 @@ void Effects::sparkle(Node& parent, Vec3 pos) {
 void Effects::bolt(Node& parent, Vec3 from, Vec3 to, std::optional<Color> color, float width) {
     if (glm::length(to - from) < 0.01f) return;
     const Color c = color.value_or(BOLT_COLOR);
-    // Opaque glow that thins away, so bolts batch with each other instead of with the blended effects.
+    // Opaque glow that thins away as it would fade, so bolts batch with each other instead of
+    // breaking up among the depth-sorted blended effects.
     const MaterialPtr mat = _kit.glow(c, 5.0f);
     auto* root = parent.add<Node>();
     ++_live;

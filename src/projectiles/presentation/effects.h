@@ -21,7 +21,12 @@ public:
     explicit Effects(ShapeKit& kit) : _kit(kit), _rng(4242) {}
 
     void explosion(engine::Node& parent, Vec3 pos, float radius, std::optional<Color> color = std::nullopt);
+    // Placed under parent's own parent (one level above the object passed in).
     void sparkle(engine::Node& parent, Vec3 pos);
+    // A sparkle put directly under host, for views without an Effects of their own; done (optional)
+    // runs when it is removed.
+    static void sparkle_at(ShapeKit& kit, engine::Pcg32& rng, engine::Node& host, Vec3 pos,
+                           std::function<void()> done = {});
     // Nothing when the two points are closer than 0.01.
     void bolt(engine::Node& parent, Vec3 from, Vec3 to, std::optional<Color> color = std::nullopt, float width = 0.12f);
     void rain(engine::Node& parent, Vec3 center, float radius, std::optional<Color> color = std::nullopt);
@@ -39,6 +44,7 @@ private:
     engine::Pcg32 _rng;
     int _live = 0;
     float _uniform(float a, float b) { return static_cast<float>(_rng.uniform_real(a, b)); }
+    static float uniform(engine::Pcg32& rng, float a, float b) { return static_cast<float>(rng.uniform_real(a, b)); }
     void _done() { --_live; }
 };
 

@@ -1,6 +1,10 @@
 #include "src/projectiles/presentation/shape_kit.h"
 
 #include <cmath>
+#include <string>
+
+#include "engine/render/custom_shader.h"
+#include "src/core/asset_paths.h"
 
 namespace eld {
 
@@ -14,6 +18,8 @@ ShapeKit::ShapeKit() {
     _meshes[TORUS] = shapes::torus(0.5f, 0.12f, 24, 8);
     _meshes[QUAD] = shapes::quad(Vec2(1.0f));
     _meshes[DISC] = shapes::cylinder(0.5f, 1.0f, 40);
+    _meshes[OCTAGON] = shapes::cylinder(0.5f, 1.0f, 8);
+    _meshes[RING] = shapes::torus(0.5f, 0.04f, 28, 6);
     _lit = make_material(Color(1.0f), 0.85f);
     _glossy = make_material(Color(1.0f), 0.35f);
     _clear = make_material(Color(1.0f), 0.9f);
@@ -46,6 +52,50 @@ MaterialPtr ShapeKit::fading_glow(Color color, float energy) {
     m->transparent = true;
     m->receive_shadows = false;
     return m;
+}
+
+namespace {
+
+MaterialPtr bar_material(std::string_view path) {
+    MaterialPtr m = make_material(Color(1.0f), 1.0f);
+    m->unshaded = true;
+    m->billboard = true;
+    m->receive_shadows = false;
+    m->double_sided = true;
+    const std::string file = AssetPaths::shader(path).value_or(std::string(path) + ".glsl");
+    m->shader = CustomShader::load(file);
+    return m;
+}
+
+}  // namespace
+
+const MaterialPtr& ShapeKit::health_bar() {
+    if (!_health_bar) _health_bar = bar_material(AssetPaths::HEALTH_BAR_SHADER);
+    return _health_bar;
+}
+
+const MaterialPtr& ShapeKit::power_bar() {
+    if (!_power_bar) _power_bar = bar_material(AssetPaths::POWER_BAR_SHADER);
+    return _power_bar;
+}
+
+MaterialPtr ShapeKit::overlaid(const MaterialPtr& base, const Overlay& overlay) {
+    const MaterialPtr& from = base ? base : _lit;
+    const auto key = std::make_pair(from.get(), static_cast<const void*>(&overlay));
+    auto it = _overlaid.find(key);
+    if (it != _overlaid.end()) return it->second;
+    auto m = std::make_shared<Material>(*from);
+    // Emission is colour times energy: keep the part's own glow under the overlay's share.
+    const Vec3 own = Vec3(from->emission) * from->emission_energy * (1.0f - overlay.alpha);
+    const Vec3 added = Vec3(overlay.glow) * overlay.energy * overlay.alpha;
+    m->emission = Color(own + added, 1.0f);
+    m->emission_energy = 1.0f;
+    _overlaid.emplace(key, m);
+    return m;
+}
+
+Color ShapeKit::overlay_tint(Color own, const Overlay& overlay) {
+    return Color(glm::mix(Vec3(own), Vec3(overlay.color), overlay.alpha), own.a);
 }
 
 MeshNode* ShapeKit::part(Node* parent, Shape shape, Vec3 pos, Vec3 size, Color tint, const MaterialPtr& material) const {

@@ -19,7 +19,7 @@ namespace eld {
 // those are cached by colour.
 class ShapeKit {
 public:
-    enum Shape { BOX, SPHERE, CYLINDER, CONE, TORUS, QUAD, DISC, SHAPE_COUNT };
+    enum Shape { BOX, SPHERE, CYLINDER, CONE, TORUS, QUAD, DISC, OCTAGON, RING, SHAPE_COUNT };
 
     ShapeKit();
 
@@ -38,6 +38,23 @@ public:
     engine::MaterialPtr glow(Color color, float energy);
     // A fresh (unshared) glowing, see-through material for effects that fade on their own.
     static engine::MaterialPtr fading_glow(Color color, float energy);
+    // Camera-facing bar materials drawn by the bar shaders; the fill rides on each node's param.x,
+    // so every bar of a kind shares one material and one draw.
+    const engine::MaterialPtr& health_bar();
+    const engine::MaterialPtr& power_bar();
+
+    // A coloured skin laid over a part: colour mixed in at alpha, glowing at energy.
+    struct Overlay {
+        Color color;
+        float alpha;
+        Color glow;
+        float energy;
+    };
+    // The part's material with the overlay folded in (its extra glow), shared by every part with the
+    // same base and overlay, so an elite or frozen crowd stays opaque and instanced. The overlay's
+    // colour share goes into the part's tint (overlay_tint).
+    engine::MaterialPtr overlaid(const engine::MaterialPtr& base, const Overlay& overlay);
+    static Color overlay_tint(Color own, const Overlay& overlay);
 
     // Adds a part: a unit shape scaled to size at pos (parent space), tinted.
     engine::MeshNode* part(engine::Node* parent, Shape shape, Vec3 pos, Vec3 size, Color tint,
@@ -47,6 +64,8 @@ private:
     engine::MeshPtr _meshes[SHAPE_COUNT];
     engine::MaterialPtr _lit, _glossy, _clear, _flat, _billboard;
     std::map<std::tuple<int, int, int, int>, engine::MaterialPtr> _glows;
+    engine::MaterialPtr _health_bar, _power_bar;
+    std::map<std::pair<const engine::Material*, const void*>, engine::MaterialPtr> _overlaid;
 };
 
 // Colour helpers for the figures.

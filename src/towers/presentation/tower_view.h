@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
 #include "src/projectiles/presentation/shape_kit.h"
@@ -21,6 +22,7 @@ class TowerView {
 public:
     static constexpr Color GOLD{1.0f, 0.8f, 0.25f, 1.0f};
     static constexpr Color CRYSTAL{0.45f, 0.95f, 1.0f, 1.0f};
+    static constexpr float EFFECT_PERIOD = 0.5f;
 
     // With logic: the tower's figure at its level, with bars. Without: a level-1 preview of data.
     TowerView(ShapeKit& kit, engine::Node& parent, const TowerLogic* logic, std::shared_ptr<const TowerData> data);
@@ -35,8 +37,10 @@ public:
     void recoil();
     void play_build();
     void play_upgrade();
-    // A see-through colour over every part (drag preview); alpha 0 clears it.
+    // An unlit see-through colour over every part, shadows off (drag preview); alpha 0 clears it.
     void set_ghost_tint(Color color);
+    // Gives every part its own look and shadow setting back.
+    void clear_ghost_tint();
     // Squashes the figure flat and frees it (sold or destroyed).
     void vanish();
     void remove();
@@ -45,6 +49,18 @@ public:
     const TowerLogic* logic() const { return _logic; }
     int shown_level() const { return _level; }
     float top() const { return _top; }
+    engine::Node* model() const { return _model; }
+    engine::Node* head() const { return _head; }
+    engine::Node* spinner() const { return _spinner; }
+    engine::Node* rune_ring() const { return _rune_ring; }
+    engine::MeshNode* power_bar() const { return _power_bar; }
+    engine::MeshNode* health_bar() const { return _hp_bar; }
+    // Level pips shown (one per level on shape figures and on models without a file for the level).
+    int pip_count() const { return _pips; }
+    bool has_flag() const { return _flag; }
+    bool has_gold_ring() const { return _gold_ring; }
+    // Radius of the floating crystal (0 = none).
+    float crystal_size() const { return _crystal; }
 
 private:
     ShapeKit& _kit;
@@ -54,29 +70,45 @@ private:
     engine::Node* _model = nullptr;
     engine::Node* _head = nullptr;
     engine::Node* _muzzle = nullptr;
+    // Turns all the time: windmill blades, circling runes and shards.
     engine::Node* _spinner = nullptr;
-    engine::MeshNode* _power_back = nullptr;
-    engine::MeshNode* _power_fill = nullptr;
-    engine::MeshNode* _hp_back = nullptr;
-    engine::MeshNode* _hp_fill = nullptr;
+    // The level-5 ring of runes; turns and bobs on the real clock.
+    engine::Node* _rune_ring = nullptr;
+    // Camera-facing quads drawn by the bar shaders; the fill rides on param.x.
+    engine::MeshNode* _power_bar = nullptr;
+    engine::MeshNode* _hp_bar = nullptr;
+    // Height of the figure in the view's space (bars sit above it).
     float _top = 1.6f;
     float _head_yaw = 0.0f;
-    float _time = 0.0f;
     float _model_scale = 1.0f;
+    // Counts down to the next repair or stun sparkle.
+    float _effect_timer = 0.0f;
     int _level = 1;
+    int _pips = 0;
+    bool _flag = false;
+    bool _gold_ring = false;
+    float _crystal = 0.0f;
     Color _ghost{0.0f};
+    engine::Pcg32 _rng;
+    // Every drawn part of the figure with its own look, restored after the ghost tint.
     struct Part {
         engine::MeshNode* node;
         Color color;
         engine::MaterialPtr material;
+        bool cast_shadow;
     };
     std::vector<Part> _parts;
 
     void _build_model();
     void _bars();
+    void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
                            const engine::MaterialPtr& material = nullptr);
-    void _level_details(Color main, Color roof, float base_top);
+    engine::MeshNode* _glow(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, float energy);
+    float _shape_figure(const TowerData& d);
+    float _mage(const TowerData& d);
+    float _fusion(const TowerData& d);
+    void _level_details(Color roof, float top);
 };
 
 }  // namespace eld
