@@ -10,11 +10,18 @@ namespace eld {
 namespace {
 
 // Listeners are copied before they are told, so that one may add or remove listeners meanwhile.
+// The copy goes into a reused buffer (a listener with a small capture copies without the heap);
+// a notification inside another one copies into a buffer of its own.
 template <class List, class... Args>
-void tell(const List& listeners, Args... args) {
-    auto copy = listeners;
+void tell(const List& listeners, List& scratch, int& depth, Args... args) {
+    List local;
+    List& copy = depth == 0 ? scratch : local;
+    copy.assign(listeners.begin(), listeners.end());
+    ++depth;
     for (auto& [id, fn] : copy)
         if (fn) fn(args...);
+    --depth;
+    copy.clear();
 }
 
 }  // namespace
@@ -57,8 +64,8 @@ void CitadelState::take_damage(float amount) {
     rest -= absorbed;
     if (rest <= 0.0f) return;
     _hp = std::max(0.0f, _hp - rest);
-    tell(_damaged, rest);
-    if (_hp <= 0.0f) tell(_destroyed);
+    tell(_damaged, _telling_damaged, _telling, rest);
+    if (_hp <= 0.0f) tell(_destroyed, _telling_destroyed, _telling);
 }
 
 bool CitadelState::upgrade() {
@@ -72,7 +79,7 @@ bool CitadelState::upgrade() {
         _shield = full;
         _shield_timer = 0.0f;
     }
-    tell(_upgraded, _level);
+    tell(_upgraded, _telling_upgraded, _telling, _level);
     return true;
 }
 

@@ -106,6 +106,11 @@ private:
     std::vector<std::pair<int, std::function<void(float)>>> _damaged;
     std::vector<std::pair<int, std::function<void()>>> _destroyed;
     std::vector<std::pair<int, std::function<void(int)>>> _upgraded;
+    // Reused copies of the listener lists while they are told, and how deep notifications nest.
+    std::vector<std::pair<int, std::function<void(float)>>> _telling_damaged;
+    std::vector<std::pair<int, std::function<void()>>> _telling_destroyed;
+    std::vector<std::pair<int, std::function<void(int)>>> _telling_upgraded;
+    int _telling = 0;
     // Reused by update; the step's targets view it.
     std::vector<EnemyLogic*> _scratch;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/content_overlay.h"
@@ -77,6 +78,27 @@ TEST(CitadelState, BlowsGoThroughArmourThenShield) {
     EXPECT_TRUE(one.is_destroyed());
     one.take_damage(10.0f);
     EXPECT_EQ(destroyed, 1) << "a destroyed citadel takes no more blows";
+}
+
+TEST(CitadelState, ListenersMayChangeTheListAndStrikeAgainWhileTold) {
+    CitadelState c(1000.0f);
+    std::vector<std::string> told;
+    int added = -1;
+    int first = -1;
+    first = c.on_damaged([&](float amount) {
+        told.push_back("first " + std::to_string(static_cast<int>(amount)));
+        c.remove_listener(first);
+        added = c.on_damaged([&](float) { told.push_back("added"); });
+        // A blow inside a notification is told in full before the outer one goes on.
+        if (amount > 50.0f) c.take_damage(20.0f);
+    });
+    c.on_damaged([&](float amount) { told.push_back("second " + std::to_string(static_cast<int>(amount))); });
+    c.take_damage(100.0f);
+    EXPECT_EQ(told, (std::vector<std::string>{"first 100", "second 20", "added", "second 100"}));
+    told.clear();
+    c.take_damage(10.0f);
+    EXPECT_EQ(told, (std::vector<std::string>{"second 10", "added"}));
+    EXPECT_NE(added, -1);
 }
 
 TEST(CitadelState, UpgradesRaiseTheMaximumAndKeepDamageTaken) {
