@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "src/core/damage.h"
@@ -72,11 +73,13 @@ void Level::_fire(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* target) 
     const TowerData& d = *tower->data;
     _presenter.tower_recoiled(*tower, target);
     if (tower->take_super()) {
-        _presenter.sound(d.sound_special.empty() ? "special" : d.sound_special, -6.0f);
+        // Views, not a string copy per shot.
+        _presenter.sound(d.sound_special.empty() ? std::string_view("special") : std::string_view(d.sound_special),
+                         -6.0f);
         _super_shot(*tower, target);
         return;
     }
-    _presenter.sound(d.sound_shoot.empty() ? "shoot" : d.sound_shoot, -10.0f);
+    _presenter.sound(d.sound_shoot.empty() ? std::string_view("shoot") : std::string_view(d.sound_shoot), -10.0f);
     _shoot_at(tower, target);
     if (d.multi_target <= 1) return;
     // The extra targets: those farthest along their route, ties to the earlier monster.
