@@ -38,11 +38,14 @@ struct Monster {
     }
 };
 
-// The glow of a body part built on the plain lit material (the skin's share shows there alone).
+Vec3 linear(Vec3 c) { return glm::pow(c, Vec3(2.2f)); }
+
+// The light a body part built on the plain lit material gives off (the skin's share shows there
+// alone), as the renderer sees it: linear colour times energy.
 Vec3 lit_part_glow(ShapeKit& kit, EnemyView& view) {
     for (engine::MeshNode* m : meshes_below(*view.body())) {
         if (m->material->roughness == kit.lit()->roughness && !m->material->blended())
-            return Vec3(m->material->emission) * m->material->emission_energy;
+            return linear(Vec3(m->material->emission)) * m->material->emission_energy;
     }
     return Vec3(-1.0f);
 }
@@ -51,8 +54,8 @@ TEST(EnemyLooks, EliteGoldGivesWayToIceAndComesBackAfterThawing) {
     ShapeKit kit;
     engine::Node world;
     const ViewFrame frame;
-    const Vec3 gold = Vec3(EnemyView::ELITE_OVERLAY.glow) * (0.6f * 0.25f);
-    const Vec3 ice = Vec3(EnemyView::ICE_OVERLAY.glow) * (0.6f * 0.65f);
+    const Vec3 gold = linear(Vec3(EnemyView::ELITE_OVERLAY.glow)) * (0.6f * 0.25f);
+    const Vec3 ice = linear(Vec3(EnemyView::ICE_OVERLAY.glow)) * (0.6f * 0.65f);
     const struct {
         bool elite;
         bool frozen;

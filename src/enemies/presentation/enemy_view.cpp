@@ -63,7 +63,8 @@ void EnemyView::_eyes(Node* parent, Vec3 centre, float spread, float size, Color
 void EnemyView::_build() {
     const EnemyData& data = *_logic->data;
     _model = _logic->model();
-    _scale = data.model_scale * (_logic->elite ? ELITE_SCALE : 1.0f);
+    _elite = _logic->elite;
+    _scale = data.model_scale * (_elite ? ELITE_SCALE : 1.0f);
     _body = _root->add<Node>();
     _body->scale = Vec3(_scale);
     _parts.clear();
@@ -309,6 +310,7 @@ void EnemyView::_worm(bool digger, Color body) {
 
 void EnemyView::update(float delta, const ViewFrame& frame) {
     if (_dying) return;
+    if (_logic->elite != _elite) refresh_model();
     if (_logic->is_frozen() != _iced) {
         _iced = _logic->is_frozen();
         _apply_look();
@@ -360,7 +362,7 @@ void EnemyView::_sync(float weight) {
 
 void EnemyView::_apply_look() {
     // Ice takes the place of the elite gold while it lasts.
-    const ShapeKit::Overlay* overlay = _iced ? &ICE_OVERLAY : (_logic && _logic->elite) ? &ELITE_OVERLAY : nullptr;
+    const ShapeKit::Overlay* overlay = _iced ? &ICE_OVERLAY : _elite ? &ELITE_OVERLAY : nullptr;
     for (Part& p : _parts) {
         Color c = p.color;
         MaterialPtr material = p.material;

@@ -68,6 +68,8 @@ private:
     float _fill = 1.0f;
     float _hidden = 0.0f;
     bool _iced = false;
+    // Whether the figure was built as an elite (a monster made elite later is rebuilt).
+    bool _elite = false;
     bool _dying = false;
     // Every drawn part of the body with its own colour and material, for the frozen, elite and
     // hidden looks.

@@ -1,5 +1,6 @@
 #include "src/projectiles/presentation/shape_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -85,11 +86,14 @@ MaterialPtr ShapeKit::overlaid(const MaterialPtr& base, const Overlay& overlay) 
     auto it = _overlaid.find(key);
     if (it != _overlaid.end()) return it->second;
     auto m = std::make_shared<Material>(*from);
-    // Emission is colour times energy: keep the part's own glow under the overlay's share.
-    const Vec3 own = Vec3(from->emission) * from->emission_energy * (1.0f - overlay.alpha);
-    const Vec3 added = Vec3(overlay.glow) * overlay.energy * overlay.alpha;
-    m->emission = Color(own + added, 1.0f);
-    m->emission_energy = 1.0f;
+    // The renderer glows with linear(colour) x energy: keep the part's own glow under the overlay's
+    // share and fold both back into one colour and energy.
+    const auto to_linear = [](Vec3 c) { return glm::pow(glm::max(c, Vec3(0.0f)), Vec3(2.2f)); };
+    const Vec3 sum = to_linear(Vec3(from->emission)) * from->emission_energy * (1.0f - overlay.alpha) +
+                     to_linear(Vec3(overlay.glow)) * overlay.energy * overlay.alpha;
+    const float energy = std::max(std::max(sum.r, sum.g), sum.b);
+    m->emission_energy = energy;
+    m->emission = energy > 0.0f ? Color(glm::pow(sum / energy, Vec3(1.0f / 2.2f)), 1.0f) : Color(0.0f, 0.0f, 0.0f, 1.0f);
     _overlaid.emplace(key, m);
     return m;
 }
