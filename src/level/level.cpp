@@ -415,8 +415,7 @@ bool Level::repair_tower(TowerLogic& tower) {
 }
 
 bool Level::cycle_targeting(TowerLogic& tower) {
-    const bool in_round =
-        std::any_of(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
+    const bool in_round = std::any_of(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || !in_round) return false;
     tower.cycle_targeting();
     return true;

@@ -327,83 +327,94 @@ TEST(LevelScreenApp, HudTextsAndPause) {
 // Both hands at a phone-like and a wide window: the spell bar's side follows the left-handed
 // setting, and the grid overlay turns a cell red once a tower stands on it and green once it is
 // sold. Screenshots hud_<hand>_<width>x<height> show the overlay over the round.
-TEST(LevelScreenApp, SpellBarSideFollowsHandAndOverlayFollowsTowers) {
+struct HandCase {
+    int w, h;
+    bool left;
+};
+
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.w << "x" << c.h << (c.left ? " left" : " right"); }
+
+class HandLayout : public ::testing::TestWithParam<HandCase> {};
+
+TEST_P(HandLayout, SpellBarSideFollowsHandAndOverlayFollowsTowers) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const HandCase c = GetParam();
     std::filesystem::create_directories(SHOTS);
     engine::content().set_installed_root(ELD_SOURCE_DIR);
-    const struct {
-        int w, h;
-    } sizes[] = {{1280, 720}, {2400, 1080}};
-    for (const auto& size : sizes) {
-        for (bool left : {false, true}) {
-            SCOPED_TRACE(std::to_string(size.w) + (left ? " left" : " right"));
-            test::TempDir user;
-            engine::UserFiles::set_root(user.path());
-            Progress::reload();
-            ASSERT_TRUE(Settings::set_setting("left_handed", left));
-            const std::string shot = std::string("hud_") + (left ? "left_" : "right_") + std::to_string(size.w) + "x" +
-                                     std::to_string(size.h);
-            test::TempDir dir;
-            dir.write("shot.json", R"([{"at": 0.5, "type": "screenshot", "name": ")" + shot + R"("}])");
-            LevelSetup setup;
-            setup.map = STAGE;
-            setup.from_session = false;
-            LevelScreen::next_setup() = setup;
-            engine::AppOptions opt;
-            opt.width = size.w;
-            opt.height = size.h;
-            opt.fixed_dt = true;
-            engine::AppLoop loop(opt);
-            register_level_screen(loop.screens());
-            std::string problem, error;
-            ASSERT_TRUE(loop.start(&problem)) << problem;
-            pin_gl_driver();
-            engine::ScriptRunner runner;
-            ASSERT_TRUE(runner.load(dir.file("shot.json"), error)) << error;
-            ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), SHOTS, true, problem)) << problem;
-            // Once the round stands: a tower on a free cell and the overlay on, for the picture.
-            Cell taken{-1, -1};
-            loop.add_frame_hook([&](double) {
-                auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
-                if (!screen || taken.x >= 0) return;
-                Level& level = *screen->level();
-                const std::vector<Cell> cells = cells_beside_path(*level.grid, 1);
-                if (cells.empty() || !level.build_tower(level.towers_available.front(), cells[0])) return;
-                taken = cells[0];
-                screen->map_view()->set_grid_overlay_visible(true);
-            });
-            loop.screens().open(LevelScreen::NAME);
-            loop.run();
-            EXPECT_FALSE(runner.failed()) << runner.error();
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    Progress::reload();
+    ASSERT_TRUE(Settings::set_setting("left_handed", c.left));
+    const std::string shot =
+        std::string("hud_") + (c.left ? "left_" : "right_") + std::to_string(c.w) + "x" + std::to_string(c.h);
+    test::TempDir dir;
+    dir.write("shot.json", R"([{"at": 0.5, "type": "screenshot", "name": ")" + shot + R"("}])");
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    engine::AppOptions opt;
+    opt.width = c.w;
+    opt.height = c.h;
+    opt.fixed_dt = true;
+    {
+        engine::AppLoop loop(opt);
+        register_level_screen(loop.screens());
+        std::string problem, error;
+        ASSERT_TRUE(loop.start(&problem)) << problem;
+        pin_gl_driver();
+        engine::ScriptRunner runner;
+        ASSERT_TRUE(runner.load(dir.file("shot.json"), error)) << error;
+        ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), SHOTS, true, problem)) << problem;
+        // Once the round stands: a tower on a free cell and the overlay on, for the picture.
+        Cell taken{-1, -1};
+        loop.add_frame_hook([&](double) {
             auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
-            ASSERT_NE(screen, nullptr);
-            ASSERT_GE(taken.x, 0);
-            const MapView& map = *screen->map_view();
-            const Color red = map.overlay_color(taken);
-            EXPECT_GT(red.r, red.g);
+            if (!screen || taken.x >= 0) return;
             Level& level = *screen->level();
-            ASSERT_TRUE(level.sell_tower(*level.towers.front()));
-            const Color green = map.overlay_color(taken);
-            EXPECT_GT(green.g, green.r);
+            const std::vector<Cell> cells = cells_beside_path(*level.grid, 1);
+            if (cells.empty() || !level.build_tower(level.towers_available.front(), cells[0])) return;
+            taken = cells[0];
+            screen->map_view()->set_grid_overlay_visible(true);
+        });
+        loop.screens().open(LevelScreen::NAME);
+        loop.run();
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_GE(taken.x, 0);
+        const MapView& map = *screen->map_view();
+        const Color red = map.overlay_color(taken);
+        EXPECT_GT(red.r, red.g);
+        Level& level = *screen->level();
+        ASSERT_TRUE(level.sell_tower(*level.towers.front()));
+        const Color green = map.overlay_color(taken);
+        EXPECT_GT(green.g, green.r);
 
-            const LevelHud& hud = *screen->hud();
-            EXPECT_EQ(hud.is_left_handed(), left);
-            const Vec2 ui = engine::ui_system().root().size();
-            const auto& bar = hud.spell_bar()->rect();
-            if (left) {
-                EXPECT_NEAR(bar.pos.x, 20.0f, 0.5f);
-                EXPECT_NEAR(bar.pos.y, 200.0f, 0.5f);
-            } else {
-                EXPECT_NEAR(bar.pos.x + bar.size.x, ui.x - 20.0f, 0.5f);
-                EXPECT_NEAR(bar.pos.y, 116.0f, 0.5f);
-            }
-            loop.screens().close_current();
-            engine::ui_system().uninstall();
-            LevelScreen::next_setup() = LevelSetup{};
-            EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + shot + ".png")) << shot;
+        const LevelHud& hud = *screen->hud();
+        EXPECT_EQ(hud.is_left_handed(), c.left);
+        const Vec2 ui = engine::ui_system().root().size();
+        const auto& bar = hud.spell_bar()->rect();
+        if (c.left) {
+            EXPECT_NEAR(bar.pos.x, 20.0f, 0.5f);
+            EXPECT_NEAR(bar.pos.y, 200.0f, 0.5f);
+        } else {
+            EXPECT_NEAR(bar.pos.x + bar.size.x, ui.x - 20.0f, 0.5f);
+            EXPECT_NEAR(bar.pos.y, 116.0f, 0.5f);
         }
+        loop.screens().close_current();
+        engine::ui_system().uninstall();
     }
+    LevelScreen::next_setup() = LevelSetup{};
+    EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + shot + ".png")) << shot;
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelScreenApp, HandLayout,
+                         ::testing::Values(HandCase{1280, 720, false}, HandCase{1280, 720, true},
+                                           HandCase{2400, 1080, false}, HandCase{2400, 1080, true}),
+                         [](const ::testing::TestParamInfo<HandCase>& info) {
+                             return std::string(info.param.left ? "Left" : "Right") + std::to_string(info.param.w);
+                         });
 
 }  // namespace
 }  // namespace eld
