@@ -110,7 +110,7 @@ struct BusyRound {
         }
         size_t t = 0;
         while (level->projectiles.size() < shots && !level->towers.empty() && !level->enemies.empty()) {
-            auto shot = std::make_unique<Projectile>();
+            auto shot = level->take_projectile();
             const auto& tower = level->towers[t % level->towers.size()];
             EnemyLogic* target = level->enemies[(t * 7) % level->enemies.size()];
             // Launched from high above, so that the shot stays in flight for a while.

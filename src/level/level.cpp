@@ -189,7 +189,6 @@ void Level::update(float delta) {
     // Shots in flight move after the towers have fired, so a shot fired now starts moving at once.
     _fly_projectiles(delta);
     _finish_step();
-    _settle_move();
 }
 
 // Runs what had to wait for the end of a step: chain explosions, split pieces, the boss story.
@@ -363,7 +362,6 @@ void Level::_fly_projectiles(float delta) {
 // ---- building ----
 
 TowerLogic* Level::build_tower(const std::shared_ptr<const TowerData>& data, Cell cell) {
-    _settle_move();
     if (_game_over || !data || !data->can_build() || !grid->is_buildable(cell)) return nullptr;
     if (!economy.spend(data->build_cost())) return nullptr;
     TowerResearch research;
@@ -422,7 +420,6 @@ bool Level::cycle_targeting(TowerLogic& tower) {
 }
 
 bool Level::pick_up_tower(TowerLogic& tower) {
-    _settle_move();
     auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || _moving || it == towers.end()) return false;
     _moving = *it;
@@ -446,13 +443,6 @@ bool Level::put_down_tower(Cell cell) {
 
 void Level::cancel_move() {
     if (_moving) put_down_tower(_moving->cell);
-}
-
-void Level::_settle_move() {
-    if (_moving && std::find(towers.begin(), towers.end(), _moving) == towers.end()) {
-        grid->occupy(_moving->cell);
-        _moving.reset();
-    }
 }
 
 // ---- spawning and route choice ----

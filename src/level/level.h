@@ -148,6 +148,9 @@ public:
     bool put_down_tower(Cell cell);
     // Puts the moved tower back on its own cell.
     void cancel_move();
+    // A projectile to launch: a landed one from the round's pool, else a new one. Shots added to
+    // `projectiles` return to the pool when they land, so a steady round allocates none.
+    std::unique_ptr<Projectile> take_projectile();
     TowerLogic* moving_tower() const { return _moving.get(); }
 
     // --- monsters
@@ -258,9 +261,6 @@ private:
     void _towers_act(float delta);
     void _fly_projectiles(float delta);
     void _finish_step();
-
-    // A moved tower that left the round (destroyed) leaves its ruin on its own cell.
-    void _settle_move();
 
     // --- spawning and waves (level.cpp)
     EnemyLogic* _spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,

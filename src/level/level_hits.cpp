@@ -102,16 +102,17 @@ void Level::_shoot_at(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* targ
         _instant_hit(*tower, target);
         return;
     }
-    std::unique_ptr<Projectile> shot;
-    if (!_free_projectiles.empty()) {
-        shot = std::move(_free_projectiles.back());
-        _free_projectiles.pop_back();
-    } else {
-        shot = std::make_unique<Projectile>();
-    }
+    std::unique_ptr<Projectile> shot = take_projectile();
     shot->launch(_presenter.muzzle_position(*tower), target, tower);
     _presenter.projectile_added(*shot);
     projectiles.push_back(std::move(shot));
+}
+
+std::unique_ptr<Projectile> Level::take_projectile() {
+    if (_free_projectiles.empty()) return std::make_unique<Projectile>();
+    std::unique_ptr<Projectile> shot = std::move(_free_projectiles.back());
+    _free_projectiles.pop_back();
+    return shot;
 }
 
 void Level::_instant_hit(TowerLogic& tower, EnemyLogic* target) {
@@ -388,6 +389,8 @@ void Level::_tower_hit(TowerLogic& tower, float damage, Vec2 from, const std::st
 void Level::_destroy_tower(TowerLogic& tower) {
     auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (it == towers.end()) return;
+    // A tower destroyed in the player's hand goes back to its own cell first: its ruin keeps that cell.
+    if (_moving.get() == &tower) cancel_move();
     // Kept alive to the end of this call; shots in flight hold their own reference.
     std::shared_ptr<TowerLogic> keep = *it;
     towers.erase(it);
