@@ -160,6 +160,28 @@ TEST(TowerLooks, BarsFollowPowerAndHealthThroughTheirShaders) {
     EXPECT_GT(view.health_bar()->position.y, view.power_bar()->position.y);
 }
 
+TEST(TowerLooks, RepairAndStunSparkleAtMostEveryHalfSecond) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    TowerLogic logic(tower_def(TowerData::CANNON), Cell(0, 0), Vec2(0.0f));
+    TowerView view(kit, world, &logic, nullptr);
+    const size_t alone = world.children().size();
+    view.update(0.016f, frame);
+    EXPECT_EQ(world.children().size(), alone);  // neither repaired nor stunned
+    logic.repair_timer = 2.0f;
+    view.update(0.5f, frame);
+    EXPECT_EQ(world.children().size(), alone + 1);
+    for (int i = 0; i < 10; ++i) view.update(0.04f, frame);
+    EXPECT_EQ(world.children().size(), alone + 1);
+    logic.repair_timer = 0.0f;
+    logic.stun_timer = 2.0f;
+    view.update(0.2f, frame);
+    ASSERT_EQ(world.children().size(), alone + 2);
+    // The stun sparkle sits above the figure.
+    EXPECT_NEAR(world.children().back()->position.y, view.top() + 0.2f, 1e-4f);
+}
+
 TEST(TowerLooks, BuildSpringsOnlyTheHeightAndPreviewTintKeepsGlowShadowless) {
     ShapeKit kit;
     engine::Node world;

@@ -236,7 +236,6 @@ float TowerView::_mage(const TowerData& d) {
             }
             _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.05f, 0.5f, 0.05f), METAL, _kit.glossy());
             _glow(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.56f, 0.0f), Vec3(0.2f), shot, 3.0f);
-            _muzzle->position = Vec3(0.0f, 0.56f, 0.0f);
             top = 2.05f;
             break;
         }
@@ -261,7 +260,6 @@ float TowerView::_mage(const TowerData& d) {
                                    lighter(shot, 0.45f), 2.5f);
                 rune->rotation = about(Y_AXIS, -a + PI * 0.5f);
             }
-            _muzzle->position = Vec3(0.0f, 0.3f, 0.0f);
             top = 2.1f;
             break;
         }
@@ -272,7 +270,6 @@ float TowerView::_mage(const TowerData& d) {
             }
             _add(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.5f, 0.3f, 0.5f), GOLD, _kit.glossy());
             _glow(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.18f, 0.0f), Vec3(0.2f), shot, 3.5f);
-            _muzzle->position = Vec3(0.0f, 0.18f, 0.0f);
             top = 2.0f;
             break;
         }
