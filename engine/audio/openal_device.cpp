@@ -15,8 +15,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::open(std::string* problem) {
     };
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return fail("no audio output device");
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    std::string name = spec ? spec : "";
+    const ALCchar* device_name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string name = device_name ? device_name : "";
     if (name == "No Output") {
         alcCloseDevice(device);
         return fail("only OpenAL's no-output device");

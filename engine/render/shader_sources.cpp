@@ -160,8 +160,8 @@ void main() {
             float ndl = max(dot(n, l), 0.0);
             float sh = shadow_factor(n, l);
             vec3 h = normalize(l + v);
-            float spec = pow(max(dot(n, h), 0.0), shininess) * spec_k * ndl;
-            col += (s.albedo * ndl + vec3(spec)) * u_sun_color * sh;
+            float specular = pow(max(dot(n, h), 0.0), shininess) * spec_k * ndl;
+            col += (s.albedo * ndl + vec3(specular)) * u_sun_color * sh;
         }
         for (int i = 0; i < 8; ++i) {
             if (i >= u_point_count) break;
@@ -172,8 +172,8 @@ void main() {
             vec3 l = d / max(dist, 1e-4);
             float ndl = max(dot(n, l), 0.0);
             vec3 h = normalize(l + v);
-            float spec = pow(max(dot(n, h), 0.0), shininess) * spec_k * ndl;
-            col += (s.albedo * ndl + vec3(spec)) * u_point_color[i] * att;
+            float specular = pow(max(dot(n, h), 0.0), shininess) * spec_k * ndl;
+            col += (s.albedo * ndl + vec3(specular)) * u_point_color[i] * att;
         }
     }
     col += s.emission;
