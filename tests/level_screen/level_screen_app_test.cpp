@@ -27,32 +27,17 @@
 #include "src/input/camera_rig.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/progression/progress.h"
+#include "tests/app_run_support.h"
 #include "tests/test_dir.h"
 
 namespace eld {
 namespace {
 
-const std::string SHOTS = std::string(ELD_BINARY_DIR) + "/../screenshots";
+const std::string SHOTS = eld::test::screenshot_folder();
+using eld::test::have_display;
+using eld::test::pin_gl_driver;
 const char* const STAGE = "data/levels/m01_l1";
 
-bool have_display() { return std::getenv("DISPLAY") != nullptr; }
-
-// Keeps the GL driver loaded to the end, so LeakSanitizer can name its caches.
-void pin_gl_driver() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    std::set<std::string> done;
-    while (std::getline(maps, line)) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos) continue;
-        const std::string path = line.substr(slash);
-        if ((path.find("_dri.so") != std::string::npos || path.find("gallium") != std::string::npos ||
-             path.find("libLLVM") != std::string::npos) &&
-            done.insert(path).second) {
-            dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
-        }
-    }
-}
 
 // Free cells beside the first stretch of the path, where every monster passes in range.
 std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {

@@ -17,32 +17,16 @@
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_gallery_scene.h"
 #include "engine/ui/ui_system.h"
+#include "tests/app_run_support.h"
 #include "tests/test_dir.h"
 
 namespace eld::engine {
 namespace {
 
-const std::string SHOTS = std::string(ELD_BINARY_DIR) + "/../screenshots";
+const std::string SHOTS = eld::test::screenshot_folder();
+using eld::test::have_display;
+using eld::test::pin_gl_driver;
 
-bool have_display() { return std::getenv("DISPLAY") != nullptr; }
-
-// Keeps the GL driver loaded to the end of the process, so LeakSanitizer can name it (and the
-// suppressions can skip its caches) instead of reporting frames of an unloaded module.
-void pin_gl_driver() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    std::set<std::string> done;
-    while (std::getline(maps, line)) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos) continue;
-        const std::string path = line.substr(slash);
-        if ((path.find("_dri.so") != std::string::npos || path.find("gallium") != std::string::npos ||
-             path.find("libLLVM") != std::string::npos) &&
-            done.insert(path).second) {
-            dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
-        }
-    }
-}
 
 // Runs the gallery for frames frames at the size, playing script (may be empty); returns the exit
 // state of the runner (true = no failure).
