@@ -63,12 +63,19 @@ std::string point(Vec2 p) {
     return s.str();
 }
 
+// Software GL in the test runs: the round without 3D grass keeps them quick (the grass has its own tests).
+void low_quality() {
+    Progress::reload();
+    Settings::set_quality(Settings::LOW);
+}
+
 TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     std::filesystem::create_directories(SHOTS);
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     test::TempDir user;
     engine::UserFiles::set_root(user.path());
+    low_quality();
 
     // Where the three cells lie on screen in the start view (UI pixels of a 16:9 screen).
     auto map = engine::load_record<MapData>(STAGE);
@@ -177,6 +184,7 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     test::TempDir user;
     engine::UserFiles::set_root(user.path());
+    low_quality();
     LevelSetup setup;
     setup.map = STAGE;
     setup.from_session = false;
@@ -259,6 +267,7 @@ TEST(LevelScreenApp, HudTextsAndPause) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     test::TempDir user;
     engine::UserFiles::set_root(user.path());
+    low_quality();
     engine::AppOptions opt;
     opt.width = 640;
     opt.height = 360;
@@ -328,7 +337,7 @@ TEST_P(HandLayout, SpellBarSideFollowsHandAndOverlayFollowsTowers) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     test::TempDir user;
     engine::UserFiles::set_root(user.path());
-    Progress::reload();
+    low_quality();
     ASSERT_TRUE(Settings::set_setting("left_handed", c.left));
     const std::string shot =
         std::string("hud_") + (c.left ? "left_" : "right_") + std::to_string(c.w) + "x" + std::to_string(c.h);

@@ -1,5 +1,6 @@
 #include "src/level/presentation/map_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -7,8 +8,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/random.h"
+#include "engine/render/custom_shader.h"
 #include "engine/render/mesh_node.h"
+#include "engine/render/texture.h"
+#include "src/core/asset_paths.h"
 #include "src/core/map_grid.h"
+#include "src/core/settings.h"
 
 namespace eld {
 
@@ -69,6 +74,102 @@ const std::map<std::string, ThemeColors>& themes() {
     return t;
 }
 
+Color hex(uint32_t v) { return rgb(float((v >> 16) & 0xff) / 255.0f, float((v >> 8) & 0xff) / 255.0f, float(v & 0xff) / 255.0f); }
+
+const std::map<std::string, GrassColors>& grass_themes() {
+    static const std::map<std::string, GrassColors> t = {
+        {"meadow", {hex(0x1E6B34), hex(0x7ED957)}},
+        {"forest", {hex(0x164F2E), hex(0x5DBB45)}},
+        {"swamp", {hex(0x3A5A2A), hex(0xA3B84A)}},
+        {"sky", {hex(0x3E9A55), hex(0xC4F07A)}},
+    };
+    return t;
+}
+
+// Used when the content has no grass shader file, so the map never loses its grass to a missing file.
+const char* const GRASS_SHADER_SOURCE = R"(
+uniform vec4 base_color;
+uniform vec4 tip_color;
+uniform vec4 map_size;
+uniform vec4 flatten_all;
+#ifdef VERTEX
+uniform sampler2D u_texture;
+void vertex(inout vec3 p, inout vec3 n) {
+    vec3 origin = (u_model * mat4(a_i0, a_i1, a_i2, a_i3))[3].xyz;
+    ivec2 size = textureSize(u_texture, 0);
+    vec2 at = origin.xz / max(map_size.xy, vec2(0.001));
+    ivec2 cell = clamp(ivec2(floor(at * vec2(size))), ivec2(0), size - ivec2(1));
+    float open = texelFetch(u_texture, cell, 0).r;
+    float keep = mix(0.06, 1.0, step(0.5, open)) * (1.0 - 0.94 * clamp(flatten_all.x, 0.0, 1.0));
+    float h = clamp(a_uv.y, 0.0, 1.0);
+    float sway = sin(u_time * 1.6 + origin.x * 0.7 + origin.z * 0.45) * 0.1 * h * h * keep;
+    p.x += sway;
+    p.z += sway * 0.5;
+    p.y *= keep;
+}
+#endif
+#ifdef FRAGMENT
+void material(inout Surface s) {
+    float h = clamp(v_uv.y, 0.0, 1.0);
+    s.albedo = to_linear(mix(base_color.rgb, tip_color.rgb, h * h * (3.0 - 2.0 * h)) * v_color.rgb);
+    s.alpha = 1.0;
+    s.roughness = 0.8;
+}
+#endif
+)";
+
+CustomShaderPtr grass_shader() {
+    if (auto file = AssetPaths::shader(AssetPaths::GRASS_SHADER)) return CustomShader::load(*file);
+    static const CustomShaderPtr built_in = CustomShader::from_source("grass", GRASS_SHADER_SOURCE);
+    return built_in;
+}
+
+// One clump of 8 blades, each a lower quad and an upper triangle ending in the tip; uv.y is the
+// height level the shader colours and bends by. Built once from a fixed seed.
+MeshPtr grass_clump_mesh() {
+    static const MeshPtr mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        Pcg32 rng(7);
+        const auto add_tri = [&m](Vec3 a, Vec3 b, Vec3 c, float ua, float ub, float uc) {
+            Vec3 n = glm::cross(b - a, c - a);
+            const float len = glm::length(n);
+            n = len > 1e-9f ? n / len : Vec3(0.0f, 1.0f, 0.0f);
+            if (n.y < 0.0f) n = -n;
+            const uint32_t base = uint32_t(m->vertices.size());
+            m->vertices.push_back({a, n, Vec2(0.5f, ua)});
+            m->vertices.push_back({b, n, Vec2(0.5f, ub)});
+            m->vertices.push_back({c, n, Vec2(0.5f, uc)});
+            for (uint32_t i = 0; i < 3; ++i) m->indices.push_back(base + i);
+        };
+        for (int b = 0; b < 8; ++b) {
+            const float angle = 2.0f * PI * float(b) / 8.0f + float(rng.uniform_real(-0.3, 0.3));
+            const float start = float(rng.uniform_real(0.0, 0.16));
+            const float height = float(rng.uniform_real(0.7, 1.0));
+            const float lean = float(rng.uniform_real(0.12, 0.3));
+            const Vec2 out(std::cos(angle), std::sin(angle));
+            const Vec2 side(-out.y, out.x);
+            const auto at = [&](float f, float across) {
+                const Vec2 p = out * (start + lean * f * f) + side * (0.065f * (1.0f - f) * across);
+                return Vec3(p.x, height * f, p.y);
+            };
+            const Vec3 l0 = at(0.0f, -1.0f), r0 = at(0.0f, 1.0f), l1 = at(0.5f, -1.0f), r1 = at(0.5f, 1.0f);
+            const Vec3 tip = at(1.0f, 0.0f);
+            add_tri(l0, r0, r1, 0.0f, 0.0f, 0.5f);
+            add_tri(l0, r1, l1, 0.0f, 0.5f, 0.5f);
+            add_tri(l1, r1, tip, 0.5f, 0.5f, 1.0f);
+        }
+        return m;
+    }();
+    return mesh;
+}
+
+// FNV-1a, fixed across runs and platforms so a map always grows the same grass.
+uint64_t grass_seed(const std::string& theme, int width, int height) {
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : theme) h = (h ^ c) * 1099511628211ULL;
+    return h + uint64_t(int64_t(31) * width + height);
+}
+
 // Turns triangles so that their front faces up.
 void face_up(std::vector<Vec3>& tris) {
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -95,6 +196,12 @@ glm::mat4 trs(Vec3 pos, float yaw, Vec3 size) {
 }
 
 }  // namespace
+
+const GrassColors* MapView::grass_colors(const std::string& theme) {
+    const auto& t = grass_themes();
+    auto it = t.find(theme);
+    return it != t.end() ? &it->second : nullptr;
+}
 
 const ThemeColors& MapView::theme_colors(const std::string& theme) {
     const auto& t = themes();
@@ -137,22 +244,31 @@ void MapView::_strip_triangles(const std::vector<Vec2>& points, float width, flo
     }
 }
 
-void MapView::build(const MapGrid& grid) {
+void MapView::build(const MapGrid& grid) { build(grid, Settings::quality()); }
+
+void MapView::build(const MapGrid& grid, int quality) {
     _root = _parent.add<Node>();
     _root->name = "map";
     const ThemeColors& t = theme_colors(grid.data().theme);
-    _ground(grid, t);
+    _ground(grid, t, quality);
     _water_and_paths(grid, t);
     _obstacles(grid, t);
     _portals(grid);
     _features(grid, t);
+    _grass(grid, quality);
     _grid_overlay(grid);
 }
 
-void MapView::_ground(const MapGrid& grid, const ThemeColors& t) {
+static int grass_per_cell(int quality) { return MapView::GRASS_PER_CELL[std::clamp(quality, 0, 2)]; }
+
+void MapView::_ground(const MapGrid& grid, const ThemeColors& t, int quality) {
     const float cs = grid.data().cell_size;
     const float w = float(grid.width()) * cs, h = float(grid.height()) * cs;
-    auto* ground = _root->add<MeshNode>(shapes::plane({w, h}, 8), make_material(t.grass, 0.95f));
+    Color ground_color = t.grass;
+    // Under grass the ground takes the blades' colour, so gaps between clumps do not show as a seam.
+    const GrassColors* g = grass_colors(grid.data().theme);
+    if (g && grass_per_cell(quality) > 0) ground_color = glm::mix(g->base, g->tip, 0.2f);
+    auto* ground = _root->add<MeshNode>(shapes::plane({w, h}, 8), make_material(ground_color, 0.95f));
     ground->position = Vec3(w * 0.5f, 0.0f, h * 0.5f);
     ground->cast_shadow = false;
     auto* outer = _root->add<MeshNode>(shapes::plane({4.0f * w, 4.0f * h}, 4), make_material(t.outer, 0.95f));
@@ -284,6 +400,88 @@ void MapView::_features(const MapGrid& grid, const ThemeColors& t) {
     for (const Vec3& z : d.slow_zones) zone(z, Color(0.7f, 0.55f, 0.3f, 0.85f));
 }
 
+void MapView::_grass(const MapGrid& grid, int quality) {
+    const GrassColors* colors = grass_colors(grid.data().theme);
+    const int per_cell = grass_per_cell(quality);
+    if (!colors || per_cell <= 0 || grid.width() <= 0 || grid.height() <= 0) return;
+    const MapData& d = grid.data();
+    const float cs = d.cell_size;
+    _mask_width = grid.width();
+    _mask_height = grid.height();
+    _grass_mask.assign(size_t(_mask_width) * size_t(_mask_height), 255);
+    _grass_material = make_material(Color(1.0f), 0.8f);
+    _grass_material->double_sided = true;
+    _grass_material->shader = grass_shader();
+    _grass_material->set_param("base_color", Vec4(colors->base));
+    _grass_material->set_param("tip_color", Vec4(colors->tip));
+    _grass_material->set_param("map_size", Vec4(float(_mask_width) * cs, float(_mask_height) * cs, 0.0f, 0.0f));
+    _grass_material->set_param("flatten_all", 0.0f);
+    _upload_mask();
+
+    Pcg32 rng(grass_seed(d.theme, grid.width(), grid.height()));
+    const float margin = d.path_width * 0.5f + 0.12f;
+    const MeshPtr clump = grass_clump_mesh();
+    const auto& cells = grid.cells();
+    for (int cy = 0; cy < grid.height(); cy += GRASS_CHUNK) {
+        for (int cx = 0; cx < grid.width(); cx += GRASS_CHUNK) {
+            InstancedGroup* chunk = nullptr;
+            for (int y = cy; y < std::min(cy + GRASS_CHUNK, grid.height()); ++y) {
+                for (int x = cx; x < std::min(cx + GRASS_CHUNK, grid.width()); ++x) {
+                    const int kind = cells[size_t(y * grid.width() + x)];
+                    if (kind != MapGrid::FREE && kind != MapGrid::OBSTACLE) continue;
+                    for (int i = 0; i < per_cell; ++i) {
+                        const Vec2 p((float(x) + float(rng.uniform_real(0.0, 1.0))) * cs,
+                                     (float(y) + float(rng.uniform_real(0.0, 1.0))) * cs);
+                        if (grid.dist_to_routes(p) < margin) continue;
+                        const float yaw = float(rng.uniform_real(0.0, 2.0 * PI));
+                        const float s = float(rng.uniform_real(GRASS_HEIGHT_MIN, GRASS_HEIGHT_MAX));
+                        const float v = float(rng.uniform_real(0.82, 1.12));
+                        const float g = float(rng.uniform_real(0.95, 1.05));
+                        if (!chunk) {
+                            chunk = _root->add<InstancedGroup>(clump, _grass_material);
+                            chunk->name = "grass";
+                            chunk->cast_shadow = false;
+                            _grass_chunks.push_back(chunk);
+                        }
+                        chunk->add_instance(trs(Vec3(p.x, grid.ground_height(p), p.y), yaw, Vec3(s * 0.9f, s, s * 0.9f)),
+                                            Color(v, v * g, v, 1.0f));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void MapView::_upload_mask() {
+    if (!_grass_material || _grass_mask.empty()) return;
+    std::vector<uint8_t> rgba(_grass_mask.size() * 4);
+    for (size_t i = 0; i < _grass_mask.size(); ++i) {
+        for (size_t k = 0; k < 3; ++k) rgba[i * 4 + k] = _grass_mask[i];
+        rgba[i * 4 + 3] = 255;
+    }
+    _grass_material->texture = Texture::from_pixels(_mask_width, _mask_height, std::move(rgba));
+}
+
+void MapView::_mask_cell(const MapGrid& grid, Cell cell) {
+    if (_grass_mask.empty() || !grid.in_bounds(cell) || cell.x >= _mask_width || cell.y >= _mask_height) return;
+    const uint8_t want = grid.is_occupied(cell) ? 0 : 255;
+    uint8_t& pixel = _grass_mask[size_t(cell.y * _mask_width + cell.x)];
+    if (pixel == want) return;
+    pixel = want;
+    _upload_mask();
+}
+
+int MapView::grass_clump_count() const {
+    int n = 0;
+    for (const InstancedGroup* g : _grass_chunks) n += g->count();
+    return n;
+}
+
+int MapView::grass_mask_pixel(Cell cell) const {
+    if (_grass_mask.empty() || cell.x < 0 || cell.y < 0 || cell.x >= _mask_width || cell.y >= _mask_height) return -1;
+    return _grass_mask[size_t(cell.y * _mask_width + cell.x)];
+}
+
 void MapView::_grid_overlay(const MapGrid& grid) {
     auto flat_quad = shapes::plane({1.0f, 1.0f}, 1);
     _overlay = _root->add<InstancedGroup>(flat_quad, _kit.clear());
@@ -306,10 +504,17 @@ MapView::~MapView() { unfollow(); }
 void MapView::follow(MapGrid& grid) {
     unfollow();
     _followed = &grid;
-    _listener = grid.on_occupancy_changed([this](Cell cell, bool) { _color_cell(*_followed, cell); });
+    _listener = grid.on_occupancy_changed([this](Cell cell, bool) {
+        _color_cell(*_followed, cell);
+        _mask_cell(*_followed, cell);
+    });
     // Cells taken before the view started following.
-    for (int y = 0; y < grid.height(); ++y)
-        for (int x = 0; x < grid.width(); ++x) _color_cell(grid, Cell(x, y));
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            _color_cell(grid, Cell(x, y));
+            _mask_cell(grid, Cell(x, y));
+        }
+    }
 }
 
 void MapView::unfollow() {
@@ -338,6 +543,8 @@ Color MapView::overlay_color(Cell cell) const {
 
 void MapView::set_grid_overlay_visible(bool value) {
     if (_overlay) _overlay->visible = value;
+    // No grass may hide the cells while the player picks one.
+    if (_grass_material) _grass_material->set_param("flatten_all", value ? 1.0f : 0.0f);
 }
 
 void MapView::hide_obstacle(const std::string& kind, int index) {
