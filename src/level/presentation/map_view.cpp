@@ -86,42 +86,10 @@ const std::map<std::string, GrassColors>& grass_themes() {
     return t;
 }
 
-// Used when the content has no grass shader file, so the map never loses its grass to a missing file.
-const char* const GRASS_SHADER_SOURCE = R"(
-uniform vec4 base_color;
-uniform vec4 tip_color;
-uniform vec4 map_size;
-uniform vec4 flatten_all;
-#ifdef VERTEX
-uniform sampler2D u_texture;
-void vertex(inout vec3 p, inout vec3 n) {
-    vec3 origin = (u_model * mat4(a_i0, a_i1, a_i2, a_i3))[3].xyz;
-    ivec2 size = textureSize(u_texture, 0);
-    vec2 at = origin.xz / max(map_size.xy, vec2(0.001));
-    ivec2 cell = clamp(ivec2(floor(at * vec2(size))), ivec2(0), size - ivec2(1));
-    float open = texelFetch(u_texture, cell, 0).r;
-    float keep = mix(0.06, 1.0, step(0.5, open)) * (1.0 - 0.94 * clamp(flatten_all.x, 0.0, 1.0));
-    float h = clamp(a_uv.y, 0.0, 1.0);
-    float sway = sin(u_time * 1.6 + origin.x * 0.7 + origin.z * 0.45) * 0.1 * h * h * keep;
-    p.x += sway;
-    p.z += sway * 0.5;
-    p.y *= keep;
-}
-#endif
-#ifdef FRAGMENT
-void material(inout Surface s) {
-    float h = clamp(v_uv.y, 0.0, 1.0);
-    s.albedo = to_linear(mix(base_color.rgb, tip_color.rgb, h * h * (3.0 - 2.0 * h)) * v_color.rgb);
-    s.alpha = 1.0;
-    s.roughness = 0.8;
-}
-#endif
-)";
-
+// The grass shader is installed content; without the file the map grows no grass, as on Low quality.
 CustomShaderPtr grass_shader() {
     if (auto file = AssetPaths::shader(AssetPaths::GRASS_SHADER)) return CustomShader::load(*file);
-    static const CustomShaderPtr built_in = CustomShader::from_source("grass", GRASS_SHADER_SOURCE);
-    return built_in;
+    return nullptr;
 }
 
 // One clump of 8 blades, each a lower quad and an upper triangle ending in the tip; uv.y is the
@@ -404,6 +372,8 @@ void MapView::_grass(const MapGrid& grid, int quality) {
     const GrassColors* colors = grass_colors(grid.data().theme);
     const int per_cell = grass_per_cell(quality);
     if (!colors || per_cell <= 0 || grid.width() <= 0 || grid.height() <= 0) return;
+    CustomShaderPtr shader = grass_shader();
+    if (!shader) return;
     const MapData& d = grid.data();
     const float cs = d.cell_size;
     _mask_width = grid.width();
@@ -411,7 +381,7 @@ void MapView::_grass(const MapGrid& grid, int quality) {
     _grass_mask.assign(size_t(_mask_width) * size_t(_mask_height), 255);
     _grass_material = make_material(Color(1.0f), 0.8f);
     _grass_material->double_sided = true;
-    _grass_material->shader = grass_shader();
+    _grass_material->shader = std::move(shader);
     _grass_material->set_param("base_color", Vec4(colors->base));
     _grass_material->set_param("tip_color", Vec4(colors->tip));
     _grass_material->set_param("map_size", Vec4(float(_mask_width) * cs, float(_mask_height) * cs, 0.0f, 0.0f));
