@@ -44,7 +44,7 @@ void BM_DemoFrame(benchmark::State& state) {
         window.drawable_size(&w, &h);
         Viewport vp{0, 0, w, h};
         double cpu_ms = 0.0, prepare_ms = 0.0;
-        int draws = 0;
+        int draws = 0, culled = 0;
         int64_t frames = 0;
         for (auto _ : state) {
             scene.update(1.0 / 60.0);
@@ -52,11 +52,13 @@ void BM_DemoFrame(benchmark::State& state) {
             cpu_ms += renderer.stats().cpu_ms;
             prepare_ms += renderer.stats().prepare_ms;
             draws = renderer.stats().draw_calls;
+            culled = renderer.stats().culled;
             // Wait for the GPU so frames do not pile up; only the CPU part is counted in cpu_ms.
             glFinish();
             ++frames;
         }
         state.counters["draw_calls"] = draws;
+        state.counters["culled"] = culled;
         state.counters["cpu_submit_ms"] = frames ? cpu_ms / double(frames) : 0.0;
         state.counters["cpu_prepare_ms"] = frames ? prepare_ms / double(frames) : 0.0;
     }

@@ -1,7 +1,10 @@
 // The round screen in a busy frame: 300 monsters, 60 towers, 200 shots in flight and a steady
 // stream of explosions, bolts, sparkles and coin popups on the first boss stage. Reports the 3D
 // draw calls and the CPU time of the views and the HUD per frame (the round's own steps are left
-// out; they have benchmarks of their own). Run under a virtual X server:
+// out; they have benchmarks of their own). A second figure shows culling on the round screen zoomed
+// in at High graphics quality, where most grass chunks are off the screen: draw calls, culled
+// records and the renderer's CPU time per frame, with culling off (argument 0) and on (1).
+// Run under a virtual X server:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
 #include <benchmark/benchmark.h>
 
@@ -19,9 +22,12 @@
 #include "engine/core/user_files.h"
 #include "engine/platform/app_loop.h"
 #include "engine/ui/ui_system.h"
+#include "src/core/settings.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/level/presentation/level_screen.h"
+#include "src/level/presentation/map_view.h"
+#include "src/progression/progress.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/tower_logic.h"
 
@@ -147,5 +153,67 @@ void BM_BusyRoundFrame(benchmark::State& state) {
     engine::ui_system().uninstall();
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
+    const bool culling = state.range(0) != 0;
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-grass-cull-bench");
+    Progress::reload();
+    Settings::set_quality(Settings::HIGH);
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    if (!loop.start(&problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    {
+        LevelSetup setup;
+        setup.from_session = false;
+        LevelScreen::next_setup() = setup;
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        Level& level = *screen.level();
+        // Closest zoom over the middle of the first route.
+        const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.5f);
+        const Vec2 size = Vec2(level.map_data->size) * level.map_data->cell_size;
+        screen.rig().setup(Vec2(0.0f), size, Vec3(mid.x, 0.0f, mid.y), screen.rig().min_distance, 0.5f);
+        int w = 0, h = 0;
+        loop.window().drawable_size(&w, &h);
+        engine::Viewport vp{0, 0, w, h};
+        engine::Renderer& renderer = loop.renderer();
+        renderer.set_culling(culling);
+        const float dt = 1.0f / 60.0f;
+        double cpu_ms = 0.0, frame_ms = 0.0;
+        int64_t frames = 0;
+        for (auto _ : state) {
+            screen.update_views(dt, dt);
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.render(renderer, vp);
+            // On a software GL driver the wait is the GPU's work, which culling also saves.
+            glFinish();
+            frame_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            cpu_ms += renderer.stats().cpu_ms;
+            ++frames;
+        }
+        const engine::RenderStats stats = renderer.stats();
+        renderer.save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_zoomed_grass_" +
+                                     (culling ? "culled" : "all") + ".png",
+                                 vp);
+        renderer.set_culling(true);
+        state.counters["grass_chunks"] = screen.map_view() ? double(screen.map_view()->grass_chunks().size()) : 0.0;
+        state.counters["draw_calls"] = stats.draw_calls;
+        state.counters["culled"] = stats.culled;
+        state.counters["shadow_culled"] = stats.shadow_culled;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["cpu_ms"] = frames ? cpu_ms / double(frames) : 0.0;
+        state.counters["render_ms_with_gpu_wait"] = frames ? frame_ms / double(frames) : 0.0;
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+}
+BENCHMARK(BM_ZoomedInHighGrassFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

@@ -30,6 +30,10 @@ public:
     float energy = 1.0f;
     bool additive = true;
     uint32_t seed = 1;
+    // Radius (node units) around the node that every particle stays within over its life, for
+    // culling; 0 = not known, never culled. The shader moves particles far from their spawn, so
+    // only the owner can say how far.
+    float cull_radius = 0.0f;
 
     // Starts emitting now (for one-shot bursts).
     void restart(double now) { emit_start = now; }

@@ -34,6 +34,16 @@ public:
 
     void collect(RenderQueue& queue, const glm::mat4& world) override;
 
+    // The box (group space) around every instance, kept up to date as instances come and change;
+    // for a billboard material the box of the instance origins (see world_bounds).
+    const Aabb& local_bounds();
+    // The world box the group covers under its world transform, grown by the material's
+    // vertex_reach; empty when it cannot be known (the group is then never culled). Measured again
+    // only after instances, the mesh or the transform changed.
+    Aabb world_bounds(const glm::mat4& world);
+    // How often the local box was measured from all instances (for tests and figures).
+    int bounds_rebuilds() const { return _rebuilds; }
+
     // GPU buffer of the instances, refreshed after changes; used by the renderer.
     uint32_t instance_buffer(uint32_t context_generation);
 
@@ -42,6 +52,27 @@ private:
     uint32_t _buffer = 0;
     uint32_t _generation = 0;
     bool _dirty = true;
+
+    void _grow_bounds(const Instance& instance);
+    void _rebuild_bounds();
+    bool _bounds_current() const;
+
+    Aabb _local;
+    // Largest distance a billboard quad reaches from its instance origin (group units).
+    float _reach = 0.0f;
+    // What _local was measured with; a change of any of them measures again.
+    const Mesh* _bounds_mesh = nullptr;
+    uint32_t _bounds_mesh_version = 0;
+    bool _bounds_billboard = false;
+    bool _bounds_valid = false;
+    // set_instance calls since the last full measure: each only widens the box, so after about as
+    // many as there are instances the box is measured afresh to become tight again.
+    int _loose = 0;
+    int _rebuilds = 0;
+    // The last world transform and the world box (without margin) it gave.
+    glm::mat4 _world_key{0.0f};
+    Aabb _world_box;
+    bool _world_valid = false;
 };
 
 }  // namespace eld::engine

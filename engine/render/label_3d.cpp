@@ -1,5 +1,6 @@
 #include "engine/render/label_3d.h"
 
+#include "engine/render/frustum.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/texture.h"
 
@@ -50,6 +51,7 @@ void Label3D::collect(RenderQueue& queue, const glm::mat4& world) {
     item.world = world * glm::mat4(glm::mat3(pixel_size));
     item.color = modulate;
     item.cast_shadow = false;
+    item.bounds = draw_bounds(*_mesh, _material.get(), item.world);
     queue.add_item(item);
 }
 

@@ -39,6 +39,11 @@ public:
     // Optional custom shader; its named parameters come from `params`.
     std::shared_ptr<CustomShader> shader;
     std::map<std::string, Vec4, std::less<>> params;
+    // How far (world units) the shader may move a vertex away from where the mesh and transforms
+    // put it (swaying grass, waves). Objects are culled by their bounds grown by this much; below
+    // 0 means unknown, and objects whose custom shader moves vertices by an unknown amount are
+    // never culled.
+    float vertex_reach = -1.0f;
 
     void set_param(const std::string& key, Vec4 value) { params[key] = value; }
     void set_param(const std::string& key, float value) { params[key] = Vec4(value, 0.0f, 0.0f, 0.0f); }

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,6 +82,30 @@ Aabb Mesh::bounds() const {
     Aabb b;
     for (const V& v : vertices) b.add(v.position);
     return b;
+}
+
+const Aabb& Mesh::cached_bounds() {
+    if (!_bounds_valid) {
+        _bounds = bounds();
+        _bounds_valid = true;
+    }
+    return _bounds;
+}
+
+Aabb Aabb::transformed(const glm::mat4& m) const {
+    if (empty()) return *this;
+    // Each output axis takes, per input axis, the smaller and larger of the two scaled ends.
+    Aabb out;
+    out.min = out.max = Vec3(m[3]);
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            const float a = m[col][row] * min[col];
+            const float b = m[col][row] * max[col];
+            out.min[row] += std::min(a, b);
+            out.max[row] += std::max(a, b);
+        }
+    }
+    return out;
 }
 
 Mesh::~Mesh() { release_gpu(); }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/math.h"
 
 namespace eld::engine {
@@ -16,6 +18,23 @@ struct Aabb {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
+    void add(const Aabb& b) {
+        if (b.empty()) return;
+        add(b.min);
+        add(b.max);
+    }
+    // Larger by d on every side (an empty box stays empty).
+    void grow(float d) {
+        if (empty()) return;
+        min -= Vec3(d);
+        max += Vec3(d);
+    }
+    bool contains(const Aabb& b) const {
+        return !empty() && !b.empty() && glm::all(glm::lessThanEqual(min, b.min)) &&
+               glm::all(glm::lessThanEqual(b.max, max));
+    }
+    // The axis-aligned box around this box moved by an affine transform.
+    Aabb transformed(const glm::mat4& m) const;
 };
 
 // Triangle geometry kept on the CPU (for bounds and for rebuilding after a lost GL context) and
@@ -31,13 +50,21 @@ public:
     std::vector<uint32_t> indices;
 
     Aabb bounds() const;
+    // bounds(), kept until mark_dirty(); bounds_version() changes with it so users of the box know
+    // when to measure again.
+    const Aabb& cached_bounds();
+    uint32_t bounds_version() const { return _bounds_version; }
     // Makes GPU buffers (again when the context generation changed); false without a context.
     bool upload(uint32_t context_generation);
     void release_gpu();
     uint32_t vao() const { return _vao; }
     int index_count() const { return static_cast<int>(indices.size()); }
     // Set after changing vertices or indices, so the next draw uploads them.
-    void mark_dirty() { _generation = 0; }
+    void mark_dirty() {
+        _generation = 0;
+        _bounds_valid = false;
+        ++_bounds_version;
+    }
 
     Mesh() = default;
     ~Mesh();
@@ -47,6 +74,9 @@ public:
 private:
     uint32_t _vao = 0, _vbo = 0, _ibo = 0;
     uint32_t _generation = 0;
+    Aabb _bounds;
+    bool _bounds_valid = false;
+    uint32_t _bounds_version = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -240,11 +240,12 @@ RenderDevice::SurfacePrograms* RenderDevice::_programs_for(Material* m) {
 
 // ---- frame ----
 
-void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam) {
+void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats* stats) {
     _stream.clear();
     _opaque.clear();
     _blended.clear();
     _overlay.clear();
+    _casters.clear();
     _sorted.clear();
     for (RenderQueue::Item& it : q.items) {
         if (!it.material) it.material = &default_material();
@@ -265,25 +266,43 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         return a->cast_shadow < b->cast_shadow;
     });
+    // The same sorted order in both passes keeps batching; each pass leaves out what its volume misses.
     for (const RenderQueue::Item* it : _sorted) {
-        int r = rank(it->material);
-        std::vector<Batch>& out = r == 0 ? _opaque : (r == 1 ? _blended : _overlay);
-        if (it->group) {
-            out.push_back({it->mesh, it->material, it->group, it->world, 0, it->group->count(), it->cast_shadow});
+        if (_culling && _view_frustum.outside(it->bounds)) {
+            stats->culled++;
             continue;
         }
-        Batch* last = out.empty() ? nullptr : &out.back();
-        bool joins = last && !last->group && last->mesh == it->mesh && last->material == it->material &&
-                     last->cast_shadow == it->cast_shadow && last->first + last->count == int(_stream.size());
-        _stream.push_back({it->world, it->color, it->param});
-        if (joins) {
-            last->count++;
-        } else {
-            out.push_back({it->mesh, it->material, nullptr, glm::mat4(1.0f), int(_stream.size()) - 1, 1, it->cast_shadow});
+        int r = rank(it->material);
+        _append(r == 0 ? _opaque : (r == 1 ? _blended : _overlay), *it);
+    }
+    if (_sun && _sun->shadows) {
+        for (const RenderQueue::Item* it : _sorted) {
+            if (!it->cast_shadow || rank(it->material) != 0) continue;
+            if (_culling && _light_frustum.outside(it->bounds)) {
+                stats->shadow_culled++;
+                continue;
+            }
+            _append(_casters, *it);
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, _stream_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream.size() * sizeof(InstanceData)), _stream.data(), GL_STREAM_DRAW);
+}
+
+void RenderDevice::_append(std::vector<Batch>& out, const RenderQueue::Item& it) {
+    if (it.group) {
+        out.push_back({it.mesh, it.material, it.group, it.world, 0, it.group->count(), it.cast_shadow});
+        return;
+    }
+    Batch* last = out.empty() ? nullptr : &out.back();
+    bool joins = last && !last->group && last->mesh == it.mesh && last->material == it.material &&
+                 last->cast_shadow == it.cast_shadow && last->first + last->count == int(_stream.size());
+    _stream.push_back({it.world, it.color, it.param});
+    if (joins) {
+        last->count++;
+    } else {
+        out.push_back({it.mesh, it.material, nullptr, glm::mat4(1.0f), int(_stream.size()) - 1, 1, it.cast_shadow});
+    }
 }
 
 void RenderDevice::_bind_instances(Mesh* mesh, uint32_t buffer, int first) {
@@ -391,7 +410,7 @@ void RenderDevice::_draw_batches(const std::vector<Batch>& batches, bool shadow,
     glBindVertexArray(0);
 }
 
-void RenderDevice::_draw_shadow(RenderQueue& q, const Camera& cam, const Environment& env, RenderStats* stats) {
+bool RenderDevice::_setup_sun(RenderQueue& q, const Camera& cam, const Environment& env) {
     _shadow_on = false;
     _sun = q.suns.empty() ? nullptr : &q.suns.front();
     for (const auto& s : q.suns) {
@@ -401,7 +420,7 @@ void RenderDevice::_draw_shadow(RenderQueue& q, const Camera& cam, const Environ
         }
     }
     _light_vp = glm::mat4(1.0f);
-    if (!_sun || !_sun->shadows) return;
+    if (!_sun || !_sun->shadows) return false;
     Vec3 dir = _sun->direction;
     Vec3 focus = cam.target;
     float e = std::max(env.shadow_extent, 1.0f);
@@ -415,7 +434,14 @@ void RenderDevice::_draw_shadow(RenderQueue& q, const Camera& cam, const Environ
     Vec2 snapped = glm::round(Vec2(origin) / texel) * texel;
     glm::mat4 snap = glm::translate(glm::mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f));
     _light_vp = snap * vp;
+    // Casters are culled against the light's box, not the view: one outside the view may still
+    // throw its shadow into it.
+    _light_frustum = Frustum(_light_vp);
+    return true;
+}
 
+void RenderDevice::_draw_shadow(const Camera& cam, const Environment& env, RenderStats* stats) {
+    if (!_sun || !_sun->shadows) return;
     glBindFramebuffer(GL_FRAMEBUFFER, _shadow.fbo);
     glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
     glDepthMask(GL_TRUE);
@@ -425,7 +451,7 @@ void RenderDevice::_draw_shadow(RenderQueue& q, const Camera& cam, const Environ
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    _draw_batches(_opaque, true, cam, env, stats);
+    _draw_batches(_casters, true, cam, env, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     _shadow_on = true;
 }
@@ -460,6 +486,10 @@ void RenderDevice::_draw_particles(RenderQueue& q, RenderStats* stats) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_quad_vao);
     for (const auto& rp : q.particles) {
+        if (_culling && _view_frustum.outside(rp.bounds)) {
+            stats->culled++;
+            continue;
+        }
         const GpuParticles& p = *rp.node;
         _particles.set("u_model", rp.world);
         _particles.set("u_age", float(_time - p.emit_start));
@@ -562,10 +592,13 @@ void RenderDevice::render(RenderQueue& queue, const Camera& camera, const Enviro
     _cam_right = Vec3(view[0][0], view[1][0], view[2][0]);
     _cam_up = Vec3(view[0][1], view[1][1], view[2][1]);
 
+    _view_frustum = Frustum(_view_proj);
+
     auto t0 = std::chrono::steady_clock::now();
-    _build_batches(queue, camera);
+    _setup_sun(queue, camera, env);
+    _build_batches(queue, camera, stats);
     stats->prepare_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    _draw_shadow(queue, camera, env, stats);
+    _draw_shadow(camera, env, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _scene.fbo);
     glViewport(0, 0, _scene.width, _scene.height);

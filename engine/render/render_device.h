@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
@@ -27,6 +28,8 @@ public:
     void render(RenderQueue& queue, const Camera& camera, const Environment& env, const Viewport& viewport,
                 double time, RenderStats* stats);
     void set_render_scale(float s) { _render_scale = s; }
+    void set_culling(bool on) { _culling = on; }
+    bool culling() const { return _culling; }
 
 private:
     // One render target: colour texture, optional depth buffer.
@@ -62,13 +65,15 @@ private:
     void _free_target(Target& t);
     void _ensure_targets(int w, int h);
     SurfacePrograms* _programs_for(Material* m);
-    void _build_batches(RenderQueue& q, const Camera& cam);
+    void _build_batches(RenderQueue& q, const Camera& cam, RenderStats* stats);
+    void _append(std::vector<Batch>& out, const RenderQueue::Item& it);
+    bool _setup_sun(RenderQueue& q, const Camera& cam, const Environment& env);
     void _draw_batches(const std::vector<Batch>& batches, bool shadow, const Camera& cam, const Environment& env,
                        RenderStats* stats);
     void _bind_instances(Mesh* mesh, uint32_t buffer, int first);
     void _set_frame_uniforms(ShaderProgram& p, const Camera& cam, const Environment& env, bool shadow);
     void _set_material(ShaderProgram& p, Material* m, bool shadow);
-    void _draw_shadow(RenderQueue& q, const Camera& cam, const Environment& env, RenderStats* stats);
+    void _draw_shadow(const Camera& cam, const Environment& env, RenderStats* stats);
     void _draw_sky(const Environment& env, RenderStats* stats);
     void _draw_particles(RenderQueue& q, RenderStats* stats);
     void _post(const Environment& env, const Viewport& vp, RenderStats* stats);
@@ -77,6 +82,7 @@ private:
     uint32_t _generation = 0;
     bool _hdr = true;
     float _render_scale = 1.0f;
+    bool _culling = true;
     Target _scene;
     static constexpr int GLOW_LEVELS = 4;
     Target _glow[GLOW_LEVELS];
@@ -95,9 +101,13 @@ private:
     std::vector<Batch> _opaque;
     std::vector<Batch> _blended;
     std::vector<Batch> _overlay;
+    // Opaque shadow casters inside the light's volume, batched on their own.
+    std::vector<Batch> _casters;
     std::vector<const RenderQueue::Item*> _sorted;
     glm::mat4 _view_proj{1.0f};
     glm::mat4 _light_vp{1.0f};
+    Frustum _view_frustum;
+    Frustum _light_frustum;
     Vec3 _cam_right{1, 0, 0}, _cam_up{0, 1, 0};
     const RenderQueue::Sun* _sun = nullptr;
     bool _shadow_on = false;

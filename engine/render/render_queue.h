@@ -26,6 +26,8 @@ public:
         bool cast_shadow = true;
         // Distance to the eye, for sorting blended items.
         float depth = 0.0f;
+        // World box for culling; empty = not known, never culled.
+        Aabb bounds;
     };
     struct Point {
         Vec3 position;
@@ -42,6 +44,8 @@ public:
     struct Particles {
         GpuParticles* node;
         glm::mat4 world;
+        // World box for culling; empty = not known, never culled.
+        Aabb bounds;
     };
 
     void clear();

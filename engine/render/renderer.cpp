@@ -90,5 +90,7 @@ bool Renderer::save_screenshot(const std::string& path, const Viewport& viewport
 }
 
 void Renderer::set_render_scale(float scale) { _device->set_render_scale(std::clamp(scale, 0.25f, 1.0f)); }
+void Renderer::set_culling(bool on) { _device->set_culling(on); }
+bool Renderer::culling() const { return _device->culling(); }
 
 }  // namespace eld::engine

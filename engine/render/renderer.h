@@ -3,7 +3,8 @@
 //
 // One frame: gather the tree's draw records -> shadow map of the first shadowed sun -> HDR pass
 // (opaque sorted by shader, material and mesh and drawn instanced; sky; particles; blended back to
-// front; overlay materials) -> glow (bright pass, blur chain) -> tone mapping to the screen ->
+// front; overlay materials; each record whose bounds miss the view is left out, and shadow casters
+// are culled against the light's own volume) -> glow (bright pass, blur chain) -> tone mapping to the screen ->
 // 2D overlay hooks (UI).
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,10 @@ struct RenderStats {
     int draw_calls = 0;
     int instances = 0;
     int triangles = 0;
+    // Draw records (mesh nodes, instanced groups, particle systems) skipped because their bounds lie
+    // outside the camera's view, and shadow casters skipped outside the light's volume.
+    int culled = 0;
+    int shadow_culled = 0;
     // CPU time of the whole frame call: gathering, sorting and every GL call (on a software GL
     // driver this includes the driver's own waits for rendering).
     double cpu_ms = 0.0;
@@ -78,6 +83,9 @@ public:
 
     // Share of the screen resolution the 3D frame is rendered at (0.25..1).
     void set_render_scale(float scale);
+    // Skipping of objects outside the view (on by default; off draws everything, for comparisons).
+    void set_culling(bool on);
+    bool culling() const;
     const RenderStats& stats() const { return _stats; }
 
 private:

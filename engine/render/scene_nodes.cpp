@@ -1,7 +1,11 @@
 // collect() of the drawable, light and particle nodes, and the instance buffer of InstancedGroup.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/directional_light.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/gpu_particles.h"
 #include "engine/render/instanced_group.h"
@@ -20,6 +24,7 @@ void MeshNode::collect(RenderQueue& queue, const glm::mat4& world) {
     item.color = tint;
     item.param = param;
     item.cast_shadow = cast_shadow;
+    item.bounds = draw_bounds(*mesh, material.get(), world);
     queue.add_item(item);
 }
 
@@ -30,6 +35,7 @@ InstancedGroup::~InstancedGroup() {
 int InstancedGroup::add_instance(const glm::mat4& transform, Color color, Vec4 param) {
     _instances.push_back({transform, color, param});
     _dirty = true;
+    _grow_bounds(_instances.back());
     return count() - 1;
 }
 
@@ -37,11 +43,79 @@ void InstancedGroup::set_instance(int index, const Instance& instance) {
     if (index < 0 || index >= count()) return;
     _instances[size_t(index)] = instance;
     _dirty = true;
+    _grow_bounds(instance);
+    if (++_loose > std::max(count(), 8)) _bounds_valid = false;
 }
 
 void InstancedGroup::clear() {
     _instances.clear();
     _dirty = true;
+    _local = {};
+    _reach = 0.0f;
+    _loose = 0;
+    _world_valid = false;
+}
+
+bool InstancedGroup::_bounds_current() const {
+    return _bounds_valid && mesh && _bounds_mesh == mesh.get() && _bounds_mesh_version == mesh->bounds_version() &&
+           _bounds_billboard == (material && material->billboard);
+}
+
+void InstancedGroup::_grow_bounds(const Instance& instance) {
+    if (!_bounds_current()) {
+        _bounds_valid = false;
+        return;
+    }
+    const Aabb& box = mesh->cached_bounds();
+    if (box.empty()) return;
+    if (_bounds_billboard) {
+        const Aabb quad = placed_bounds(box, true, instance.transform);
+        _local.add(Vec3(instance.transform[3]));
+        _reach = std::max(_reach, 0.5f * (quad.max.x - quad.min.x));
+    } else {
+        _local.add(box.transformed(instance.transform));
+    }
+    _world_valid = false;
+}
+
+void InstancedGroup::_rebuild_bounds() {
+    _local = {};
+    _reach = 0.0f;
+    _loose = 0;
+    _world_valid = false;
+    ++_rebuilds;
+    _bounds_valid = mesh != nullptr;
+    if (!mesh) return;
+    _bounds_mesh = mesh.get();
+    _bounds_mesh_version = mesh->bounds_version();
+    _bounds_billboard = material && material->billboard;
+    for (const Instance& i : _instances) _grow_bounds(i);
+}
+
+const Aabb& InstancedGroup::local_bounds() {
+    if (!_bounds_current()) _rebuild_bounds();
+    return _local;
+}
+
+Aabb InstancedGroup::world_bounds(const glm::mat4& world) {
+    const float margin = cull_margin(material.get());
+    if (margin < 0.0f) return {};
+    const Aabb& local = local_bounds();
+    if (!_world_valid || world != _world_key) {
+        _world_box = local.transformed(world);
+        if (_reach > 0.0f) {
+            // The quads turn with the camera, so any direction may carry the largest scale.
+            const float norm =
+                std::sqrt(glm::dot(Vec3(world[0]), Vec3(world[0])) + glm::dot(Vec3(world[1]), Vec3(world[1])) +
+                          glm::dot(Vec3(world[2]), Vec3(world[2])));
+            _world_box.grow(_reach * norm);
+        }
+        _world_key = world;
+        _world_valid = true;
+    }
+    Aabb out = _world_box;
+    out.grow(margin);
+    return out;
 }
 
 void InstancedGroup::collect(RenderQueue& queue, const glm::mat4& world) {
@@ -52,6 +126,7 @@ void InstancedGroup::collect(RenderQueue& queue, const glm::mat4& world) {
     item.world = world;
     item.group = this;
     item.cast_shadow = cast_shadow;
+    item.bounds = world_bounds(world);
     queue.add_item(item);
 }
 
@@ -84,7 +159,15 @@ void DirectionalLight::collect(RenderQueue& queue, const glm::mat4& world) {
 
 void GpuParticles::collect(RenderQueue& queue, const glm::mat4& world) {
     if (amount <= 0 || lifetime <= 0.0f) return;
-    queue.add_particles({this, world});
+    RenderQueue::Particles p{this, world, {}};
+    if (cull_radius > 0.0f) {
+        const float scale =
+            std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+        const Vec3 c(world[3]);
+        p.bounds.add(c - Vec3(cull_radius * scale));
+        p.bounds.add(c + Vec3(cull_radius * scale));
+    }
+    queue.add_particles(p);
 }
 
 void RenderQueue::clear() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/content_overlay.h"
 #include "engine/core/user_files.h"
+#include "engine/render/instanced_group.h"
 #include "engine/render/material.h"
 #include "engine/render/node.h"
 #include "engine/render/texture.h"
@@ -85,6 +86,15 @@ TEST_F(Grass, ClumpsFollowQualityAndKeepOffTheRoute) {
             }
         }
         EXPECT_GE(nearest, grid.data().path_width * 0.5f + 0.12f);
+        // Chunks have bounds wider than their clumps by the sway, so off-screen ones are culled and
+        // edge ones are not.
+        for (engine::InstancedGroup* g : view.grass_chunks()) {
+            const engine::Aabb box = g->world_bounds(g->world_transform());
+            ASSERT_FALSE(box.empty());
+            engine::Aabb clumps = g->local_bounds().transformed(g->world_transform());
+            clumps.grow(MapView::GRASS_SWAY_REACH);
+            EXPECT_TRUE(box.contains(clumps));
+        }
     }
 }
 
@@ -134,9 +144,14 @@ TEST_F(Grass, TakenCellsFlattenTheirGrassAndTheOverlayFlattensAll) {
     EXPECT_EQ(mask_before->height(), grid.height());
     grid.occupy(later);
     EXPECT_EQ(view.grass_mask_pixel(later), 0);
-    EXPECT_NE(view.grass_material()->texture, mask_before);  // the texture follows the mask
+    // The same texture takes the changed texel; no new texture per change.
+    const auto texel = [&](Cell c) { return int(mask_before->pixels()[size_t(c.y * grid.width() + c.x) * 4]); };
+    EXPECT_EQ(view.grass_material()->texture, mask_before);
+    EXPECT_EQ(texel(later), 0);
+    EXPECT_EQ(texel(early), 0);
     grid.release(later);
     EXPECT_EQ(view.grass_mask_pixel(later), 255);
+    EXPECT_EQ(texel(later), 255);
     grid.occupy(Cell(-1, 3));
     grid.occupy(Cell(grid.width(), 0));
     EXPECT_EQ(view.grass_mask_pixel(Cell(-1, 3)), -1);

@@ -386,6 +386,7 @@ void MapView::_grass(const MapGrid& grid, int quality) {
     _grass_material->set_param("tip_color", Vec4(colors->tip));
     _grass_material->set_param("map_size", Vec4(float(_mask_width) * cs, float(_mask_height) * cs, 0.0f, 0.0f));
     _grass_material->set_param("flatten_all", 0.0f);
+    _grass_material->vertex_reach = GRASS_SWAY_REACH;
     _upload_mask();
 
     Pcg32 rng(grass_seed(d.theme, grid.width(), grid.height()));
@@ -429,7 +430,8 @@ void MapView::_upload_mask() {
         for (size_t k = 0; k < 3; ++k) rgba[i * 4 + k] = _grass_mask[i];
         rgba[i * 4 + 3] = 255;
     }
-    _grass_material->texture = Texture::from_pixels(_mask_width, _mask_height, std::move(rgba));
+    // Read texel by texel in the shader: no filtering, no mipmaps to rebuild on every change.
+    _grass_material->texture = Texture::from_pixels(_mask_width, _mask_height, std::move(rgba), false);
 }
 
 void MapView::_mask_cell(const MapGrid& grid, Cell cell) {
@@ -438,7 +440,12 @@ void MapView::_mask_cell(const MapGrid& grid, Cell cell) {
     uint8_t& pixel = _grass_mask[size_t(cell.y * _mask_width + cell.x)];
     if (pixel == want) return;
     pixel = want;
-    _upload_mask();
+    // One texel of the existing texture; the GL copy follows at the next frame.
+    const uint8_t rgba[4] = {want, want, want, 255};
+    if (!_grass_material || !_grass_material->texture ||
+        !_grass_material->texture->update_rect(cell.x, cell.y, 1, 1, rgba)) {
+        _upload_mask();
+    }
 }
 
 int MapView::grass_clump_count() const {
