@@ -9,6 +9,7 @@
 #include "engine/core/record_reader.h"
 #include "engine/core/tuple_hash.h"
 #include "src/core/damage.h"
+#include "src/enemies/route_chooser.h"
 #include "src/level/level_presenter.h"
 #include "src/progression/game_session.h"
 #include "src/progression/research.h"
@@ -509,17 +510,12 @@ EnemyLogic* Level::_spawn(std::shared_ptr<const EnemyData> data, float at_distan
 
 int Level::_choose_route(const EnemyData& data, int portal) {
     if (routes.size() <= 1) return 0;
-    std::vector<int> candidates;
+    _route_candidates.clear();
     for (int r = 0; r < static_cast<int>(routes.size()); ++r)
-        if (map_data->route_portal(r) == portal) candidates.push_back(r);
-    if (data.flying) return candidates.empty() ? 0 : candidates.front();
-    return _pick_route_uniform(candidates);
-}
-
-int Level::_pick_route_uniform(const std::vector<int>& candidates) {
-    if (candidates.empty()) return 0;
-    if (candidates.size() == 1) return candidates.front();
-    return candidates[static_cast<size_t>(_route_rng.uniform_int(0, static_cast<int64_t>(candidates.size()) - 1))];
+        if (map_data->route_portal(r) == portal) _route_candidates.push_back(r);
+    if (data.flying) return _route_candidates.empty() ? 0 : _route_candidates.front();
+    // No traps exist in a round yet; route choice weighs towers only.
+    return RouteChooser::choose(data, _route_candidates, routes, towers, {}, _route_rng);
 }
 
 // ---- waves and wave texts ----

@@ -172,6 +172,7 @@ private:
     engine::Pcg32 _rng;
     // Route choice has a generator of its own.
     engine::Pcg32 _route_rng;
+    std::vector<int> _route_candidates;  // reused per spawn
     bool _game_over = false;
     bool _won = false;
     bool _flawless = true;
@@ -267,7 +268,6 @@ private:
                        int portal);
     int _choose_route(const EnemyData& data, int portal);
     // Stand-in for the full route choice: a uniform pick among the candidates.
-    int _pick_route_uniform(const std::vector<int>& candidates);
     void _on_wave_started(int number);
     void _update_wave_ui();
     void _update_wave_button();
