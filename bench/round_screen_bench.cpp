@@ -35,24 +35,38 @@ using namespace eld;
 
 namespace {
 
-void BM_BusyRoundFrame(benchmark::State& state) {
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
+// Both figures draw in a 1280x720 window.
+engine::AppOptions window_options() {
     engine::AppOptions opt;
     opt.width = 1280;
     opt.height = 720;
-    engine::AppLoop loop(opt);
+    return opt;
+}
+
+// False, with the benchmark skipped, when no GL context opens.
+bool start_loop(engine::AppLoop& loop, benchmark::State& state) {
     std::string problem;
-    if (!loop.start(&problem)) {
-        state.SkipWithError(problem.c_str());
-        return;
-    }
+    if (loop.start(&problem)) return true;
+    state.SkipWithError(problem.c_str());
+    return false;
+}
+
+// The default stage and difficulty, without a game session.
+void enter_default_round(LevelScreen& screen, engine::AppLoop& loop) {
+    LevelSetup setup;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    screen.enter(loop.engine());
+}
+
+void BM_BusyRoundFrame(benchmark::State& state) {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
+    engine::AppLoop loop(window_options());
+    if (!start_loop(loop, state)) return;
     {
-        LevelSetup setup;
-        setup.from_session = false;
-        LevelScreen::next_setup() = setup;
         LevelScreen screen;
-        screen.enter(loop.engine());
+        enter_default_round(screen, loop);
         Level& level = *screen.level();
         engine::Pcg32 rng(11);
 
@@ -160,21 +174,11 @@ void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
     engine::UserFiles::set_root("/tmp/eldspire-grass-cull-bench");
     Progress::reload();
     Settings::set_quality(Settings::HIGH);
-    engine::AppOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    engine::AppLoop loop(opt);
-    std::string problem;
-    if (!loop.start(&problem)) {
-        state.SkipWithError(problem.c_str());
-        return;
-    }
+    engine::AppLoop loop(window_options());
+    if (!start_loop(loop, state)) return;
     {
-        LevelSetup setup;
-        setup.from_session = false;
-        LevelScreen::next_setup() = setup;
         LevelScreen screen;
-        screen.enter(loop.engine());
+        enter_default_round(screen, loop);
         Level& level = *screen.level();
         // Closest zoom over the middle of the first route.
         const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.5f);

@@ -15,32 +15,16 @@
 
 using namespace eld;
 using namespace eld::engine;
+using eld::test::GroundScene;
 using eld::test::RenderFixture;
 
 namespace {
 
 glm::mat4 at(Vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
 
-// Ground, a sun and a camera looking down at the origin from the +z side; sky and glow off.
-struct CullScene {
-    Node root;
-    Camera camera;
-    Environment env;
-    DirectionalLight* sun;
-
-    CullScene() {
-        env.draw_sky = false;
-        env.glow = false;
-        env.shadow_extent = 14.0f;
-        root.add<MeshNode>(shapes::plane({60, 60}), make_material(Color(0.7f, 0.7f, 0.7f, 1.0f)));
-        sun = root.add<DirectionalLight>();
-        sun->energy = 1.5f;
-        camera.look_at(Vec3(0, 8, 4), Vec3(0, 0, 0));
-    }
-    Vec2 px(Vec3 p) const {
-        auto s = camera.world_to_screen(p, Vec2(RenderFixture::W, RenderFixture::H));
-        return s ? *s : Vec2(-1.0f);
-    }
+// A wide ground seen from above the +z side.
+struct CullScene : GroundScene {
+    CullScene() : GroundScene(60.0f, 14.0f) { camera.look_at(Vec3(0, 8, 4), Vec3(0, 0, 0)); }
 };
 
 }  // namespace

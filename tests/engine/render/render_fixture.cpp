@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include "engine/render/mesh_node.h"
+
 namespace eld::test {
 
 engine::Window* RenderFixture::_window = nullptr;
@@ -40,6 +42,21 @@ void RenderFixture::render(engine::Node& root, const engine::Camera& cam, const 
 int RenderFixture::brightness(int x, int y) const {
     const uint8_t* p = pixel(x, y);
     return int(p[0]) + int(p[1]) + int(p[2]);
+}
+
+GroundScene::GroundScene(float ground_size, float shadow_extent) {
+    env.draw_sky = false;
+    env.glow = false;
+    env.shadow_extent = shadow_extent;
+    root.add<engine::MeshNode>(engine::shapes::plane({ground_size, ground_size}),
+                               engine::make_material(Color(0.7f, 0.7f, 0.7f, 1.0f)));
+    sun = root.add<engine::DirectionalLight>();
+    sun->energy = 1.5f;
+}
+
+Vec2 GroundScene::px(Vec3 p) const {
+    auto s = camera.world_to_screen(p, Vec2(RenderFixture::W, RenderFixture::H));
+    return s ? *s : Vec2(-1.0f);
 }
 
 }  // namespace eld::test

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/renderer.h"
 
 namespace eld::test {
@@ -30,6 +32,18 @@ protected:
     static engine::Renderer* _renderer;
     static std::string _problem;
     std::vector<uint8_t> _pixels;
+};
+
+// Plain grey ground and a sun; the sky and glow are off so pixels show only the lit surfaces.
+struct GroundScene {
+    engine::Node root;
+    engine::Camera camera;
+    engine::Environment env;
+    engine::DirectionalLight* sun;
+
+    explicit GroundScene(float ground_size = 20.0f, float shadow_extent = 8.0f);
+    // Pixel position of a world point in the fixture's frame, (-1, -1) when behind the camera.
+    Vec2 px(Vec3 p) const;
 };
 
 }  // namespace eld::test

@@ -13,37 +13,13 @@
 
 using namespace eld;
 using namespace eld::engine;
+using eld::test::GroundScene;
 using eld::test::RenderFixture;
-
-namespace {
-
-// Plain grey ground and a sun; the sky and glow are off so pixels show only the lit surfaces.
-struct TestScene {
-    Node root;
-    Camera camera;
-    Environment env;
-    DirectionalLight* sun;
-
-    TestScene() {
-        env.draw_sky = false;
-        env.glow = false;
-        env.shadow_extent = 8.0f;
-        root.add<MeshNode>(shapes::plane({20, 20}), make_material(Color(0.7f, 0.7f, 0.7f, 1.0f)));
-        sun = root.add<DirectionalLight>();
-        sun->energy = 1.5f;
-    }
-    Vec2 px(Vec3 p) const {
-        auto s = camera.world_to_screen(p, Vec2(RenderFixture::W, RenderFixture::H));
-        return s ? *s : Vec2(-1.0f);
-    }
-};
-
-}  // namespace
 
 using RenderTest = RenderFixture;
 
 TEST_F(RenderTest, LitBoxIsBrighterOnTheSideFacingTheLight) {
-    TestScene s;
+    GroundScene s;
     s.sun->direction = Vec3(-1.0f, -0.6f, 0.0f);  // light comes from +x
     auto* box = s.root.add<MeshNode>(shapes::box({2, 2, 2}), make_material(Color(0.8f, 0.8f, 0.8f, 1.0f)));
     box->position = Vec3(0, 1, 0);
@@ -60,7 +36,7 @@ TEST_F(RenderTest, LitBoxIsBrighterOnTheSideFacingTheLight) {
 
 TEST_F(RenderTest, ShadowFallsUnderTheBoxAwayFromTheLight) {
     for (bool shadows : {true, false}) {
-        TestScene s;
+        GroundScene s;
         s.sun->direction = Vec3(-0.5f, -1.0f, 0.0f);  // from +x, high
         s.sun->shadows = shadows;
         auto* box = s.root.add<MeshNode>(shapes::box({1.2f, 0.3f, 1.2f}), make_material(Color(0.8f, 0.2f, 0.2f, 1.0f)));
@@ -84,7 +60,7 @@ TEST_F(RenderTest, ShadowFallsUnderTheBoxAwayFromTheLight) {
 }
 
 TEST_F(RenderTest, InstancesCarryTheirOwnColours) {
-    TestScene s;
+    GroundScene s;
     s.sun->direction = Vec3(0.0f, -1.0f, -0.3f);
     auto* group = s.root.add<InstancedGroup>(shapes::box({1, 1, 1}), make_material(Color(1.0f)));
     group->add_instance(glm::translate(glm::mat4(1.0f), Vec3(-1.5f, 0.5f, 0)), Color(1, 0, 0, 1));
@@ -100,7 +76,7 @@ TEST_F(RenderTest, InstancesCarryTheirOwnColours) {
 }
 
 TEST_F(RenderTest, CustomShaderParametersAndBrokenShaderFallback) {
-    TestScene s;
+    GroundScene s;
     s.sun->direction = Vec3(0.0f, -1.0f, -0.3f);
     auto good = make_material(Color(1.0f));
     good->shader = CustomShader::from_source("test/tint", R"(
@@ -137,7 +113,7 @@ TEST(Texture, MissingOrBrokenFileGivesTheFallback) {
 }
 
 TEST_F(RenderTest, BlendingCutOutBillboardAndOverlay) {
-    TestScene s;
+    GroundScene s;
     s.env.ambient_energy = 0.0f;
     s.sun->direction = Vec3(0.0f, -0.3f, -1.0f);  // light from the camera's side
     s.camera.look_at(Vec3(0, 1, 8), Vec3(0, 1, 0));
@@ -184,7 +160,7 @@ TEST_F(RenderTest, BlendingCutOutBillboardAndOverlay) {
 }
 
 TEST_F(RenderTest, LostContextRebuildsEverythingAndDrawsTheSame) {
-    TestScene s;
+    GroundScene s;
     s.sun->direction = Vec3(-1.0f, -0.6f, 0.0f);
     s.root.add<MeshNode>(shapes::box({2, 2, 2}), make_material(Color(0.8f, 0.5f, 0.2f, 1.0f)))->position = Vec3(0, 1, 0);
     s.camera.look_at(Vec3(0, 3, 7), Vec3(0, 1, 0));
@@ -206,7 +182,7 @@ TEST_F(RenderTest, LostContextRebuildsEverythingAndDrawsTheSame) {
 }
 
 TEST_F(RenderTest, ParticlesShowFromTheFirstFrameAndOneShotEnds) {
-    TestScene s;
+    GroundScene s;
     s.env.ambient_energy = 0.0f;
     s.sun->energy = 0.0f;
     s.camera.look_at(Vec3(0, 2, 8), Vec3(0, 2, 0));
@@ -236,7 +212,7 @@ TEST(CustomShader, MissingFileIsUnusableNotFatal) {
 
 TEST_F(RenderTest, SharedMeshAndMaterialBatchIntoOneDrawAndBlendedDrawFarToNear) {
     auto draws_with = [&](int boxes) {
-        TestScene s;
+        GroundScene s;
         s.env.shadow_extent = 10.0f;
         auto mesh = shapes::box({0.5f, 0.5f, 0.5f});
         auto mat = make_material(Color(0.9f, 0.4f, 0.1f, 1.0f));
@@ -250,7 +226,7 @@ TEST_F(RenderTest, SharedMeshAndMaterialBatchIntoOneDrawAndBlendedDrawFarToNear)
     EXPECT_EQ(draws_with(40), draws_with(1));
 
     // Near blue over far red, both half transparent, added in the wrong order on purpose.
-    TestScene s;
+    GroundScene s;
     s.env.ambient_energy = 0.0f;
     s.camera.look_at(Vec3(0, 1, 6), Vec3(0, 1, 0));
     auto glass = [](Color c) {
@@ -277,7 +253,7 @@ TEST_F(RenderTest, LabelFacesTheCameraAndRasterizesOnlyOnChange) {
         for (size_t i = 0; i < out->rgba.size(); i += 4) out->rgba[i + 1] = uint8_t(style.color.g * 255.0f);
         return true;
     });
-    TestScene s;
+    GroundScene s;
     s.camera.look_at(Vec3(0, 1, 6), Vec3(0, 1, 0));
     // A wall in front of the label: with on_top the label still shows.
     s.root.add<MeshNode>(shapes::box({3, 3, 0.2f}), make_material(Color(0.1f, 0.1f, 0.1f, 1.0f)))->position = Vec3(0, 1, 1);
@@ -305,7 +281,7 @@ TEST_F(RenderTest, LabelFacesTheCameraAndRasterizesOnlyOnChange) {
 }
 
 TEST_F(RenderTest, ReducedRenderScaleStillFillsTheScreen) {
-    TestScene s;
+    GroundScene s;
     s.sun->direction = Vec3(-1.0f, -0.6f, 0.0f);
     auto* box = s.root.add<MeshNode>(shapes::box({2, 2, 2}), make_material(Color(0.8f, 0.8f, 0.8f, 1.0f)));
     box->position = Vec3(0, 1, 0);
