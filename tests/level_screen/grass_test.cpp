@@ -92,7 +92,7 @@ TEST_F(Grass, ClumpsFollowQualityAndKeepOffTheRoute) {
             const engine::Aabb box = g->world_bounds(g->world_transform());
             ASSERT_FALSE(box.empty());
             engine::Aabb clumps = g->local_bounds().transformed(g->world_transform());
-            clumps.grow(MapView::GRASS_SWAY_REACH);
+            clumps.grow(MapView::GRASS_CULL_MARGIN);
             EXPECT_TRUE(box.contains(clumps));
         }
     }

@@ -386,7 +386,7 @@ void MapView::_grass(const MapGrid& grid, int quality) {
     _grass_material->set_param("tip_color", Vec4(colors->tip));
     _grass_material->set_param("map_size", Vec4(float(_mask_width) * cs, float(_mask_height) * cs, 0.0f, 0.0f));
     _grass_material->set_param("flatten_all", 0.0f);
-    _grass_material->vertex_reach = GRASS_SWAY_REACH;
+    _grass_material->vertex_reach = GRASS_CULL_MARGIN;
     _upload_mask();
 
     Pcg32 rng(grass_seed(d.theme, grid.width(), grid.height()));

@@ -42,10 +42,9 @@ public:
     static constexpr float GRASS_HEIGHT_MAX = 0.46f;
     // Cells per side of one grass chunk (one draw each).
     static constexpr int GRASS_CHUNK = 8;
-    // Furthest the grass shader's sway carries a blade (world units; at most 0.135 clump units at
-    // the tip times the tallest clump's 0.41 across), with room to spare: culling grows each
-    // chunk's bounds by this, so chunks at the screen edge never pop out while their tips still show.
-    static constexpr float GRASS_SWAY_REACH = 0.12f;
+    // Culling grows each grass chunk's bounds by this (world units), well beyond the furthest the
+    // wind carries a tip (about 0.06), so chunks at the screen edge never pop out while tips show.
+    static constexpr float GRASS_CULL_MARGIN = 0.5f;
 
     // The theme's colour set; an unknown id gets the meadow.
     static const ThemeColors& theme_colors(const std::string& theme);
