@@ -67,7 +67,7 @@ LevelHud::~LevelHud() {
 Label* LevelHud::_label(Control* parent, const std::string& text, float size, const std::string& name) {
     auto* l = parent->add<Label>(text, size);
     l->set_color(TEXT_COLOR);
-    l->set_outline(std::max(4.0f, size * 0.25f), OUTLINE);
+    l->set_outline(LABEL_OUTLINE, OUTLINE);
     l->style().face = FontFace::BOLD;
     l->name = name;
     return l;
@@ -111,7 +111,7 @@ void LevelHud::_build_top() {
     _hp_bar->background = bar_back();
     _hp_bar->fill = Color(0.25f, 0.85f, 0.3f, 1.0f);
     _hp_bar->label().set_size(24.0f);
-    _hp_bar->label().set_outline(6.0f, OUTLINE);
+    _hp_bar->label().set_outline(LABEL_OUTLINE, OUTLINE);
     _power_bar = col->add<ProgressBar>();
     _power_bar->custom_min_size = Vec2(380.0f, 10.0f);
     _power_bar->set_range(0.0f, 1.0f);
@@ -123,11 +123,12 @@ void LevelHud::_build_top() {
 
     auto* right = _screen->add<Row>(14.0f);
     right->place(Anchor::TOP_RIGHT, Vec2(234.0f, 80.0f), Vec2(20.0f, 20.0f));
-    _speed = _button(right, "1×", Vec2(110.0f, 80.0f), "speed_button", 30.0f);
-    _pause = _button(right, "⏸", Vec2(110.0f, 80.0f), "pause_button", 30.0f);
+    _speed = _button(right, "1×", Vec2(110.0f, 80.0f), "speed_button");
+    _pause = _button(right, "⏸", Vec2(110.0f, 80.0f), "pause_button");
     _speed->pressed.connect([this] {
         _speed_index = (_speed_index + 1) % 3;
         _speed->set_text(fmt("%d×", SPEEDS[_speed_index]));
+        game_clock().set_time_scale(double(SPEEDS[_speed_index]));
         speed_changed.emit(SPEEDS[_speed_index]);
     });
     _pause->pressed.connect([this] { set_paused(true); });
@@ -182,16 +183,19 @@ void LevelHud::_build_bottom() {
     bar->mouse_filter = MouseFilter::STOP;
     auto* tabs = bar->add<Column>(6.0f);
     tabs->fill_cross = false;
-    auto* towers_tab = _button(tabs, "🏰 Türme", Vec2(118.0f, 45.0f), "tab_towers", 20.0f);
-    towers_tab->modulate = Color(1.3f, 1.2f, 0.7f, 1.0f);
-    auto* traps_tab = _button(tabs, "🪤 Fallen", Vec2(118.0f, 45.0f), "tab_traps", 20.0f);
-    traps_tab->modulate = Color(0.75f, 0.75f, 0.8f, 1.0f);
-    traps_tab->set_enabled(false);
+    _towers_tab = _button(tabs, "🏰 Türme", Vec2(118.0f, 45.0f), "tab_towers", 20.0f);
+    _towers_tab->pressed.connect([this] { show_tab(false); });
+    // Traps have no cards yet: their tab is shown but does nothing.
+    _traps_tab = _button(tabs, "🪤 Fallen", Vec2(118.0f, 45.0f), "tab_traps", 20.0f);
+    _traps_tab->set_enabled(false);
     _strip = bar->add<ScrollContainer>(true, false);
     _strip->name = "build_strip";
     _strip->show_bar = false;
     _strip->expand = true;
     _tower_row = _strip->add<Row>(10.0f);
+    _trap_row = _strip->add<Row>(8.0f);
+    _trap_row->name = "trap_row";
+    show_tab(false);
     _grid_button = _button(bar, "▦ Felder", Vec2(120.0f, 80.0f), "grid_button");
     _grid_button->fill_cross = false;
     _grid_button->pressed.connect([this] { grid_toggled.emit(); });
@@ -288,6 +292,15 @@ void LevelHud::set_citadel_hp(float hp, float max_hp) {
     const float r = max_hp > 0.0f ? hp / max_hp : 0.0f;
     _hp_bar->fill = r < 0.25f ? Color(0.95f, 0.2f, 0.15f, 1.0f) : r < 0.5f ? Color(1.0f, 0.75f, 0.1f, 1.0f)
                                                                            : Color(0.25f, 0.85f, 0.3f, 1.0f);
+}
+
+void LevelHud::show_tab(bool traps) {
+    _strip->set_scroll(Vec2(0.0f));
+    _tower_row->visible = !traps;
+    _trap_row->visible = traps;
+    const Color bright(1.3f, 1.2f, 0.7f, 1.0f), dim(0.75f, 0.75f, 0.8f, 1.0f);
+    _towers_tab->modulate = traps ? dim : bright;
+    _traps_tab->modulate = traps ? bright : dim;
 }
 
 bool LevelHud::is_over_bar(Vec2 ui_pos) const { return ui_pos.y > ui_system().root().size().y - BAR_HEIGHT - 10.0f; }

@@ -36,6 +36,8 @@ public:
     static constexpr Color OUTLINE{0.2f, 0.1f, 0.35f, 1.0f};
     static constexpr float BAR_HEIGHT = 110.0f;
     static constexpr const char* GIVE_UP = "🏳 Aufgeben";
+    // Outline of every HUD label except the banner.
+    static constexpr float LABEL_OUTLINE = 8.0f;
 
     // Builds every control under the UI root's screen layer and two layers above it.
     LevelHud();
@@ -82,6 +84,8 @@ public:
     // In the lowest BAR_HEIGHT + 10 UI pixels: releasing a drag there cancels it.
     bool is_over_bar(Vec2 ui_pos) const;
     void scroll_bar(float dx);
+    // Scroll back to the start and show the tower row (false) or the trap row (true), never both.
+    void show_tab(bool traps);
     int speed() const { return SPEEDS[_speed_index]; }
 
     // The tower panel: opened for a tower with the gold the player sees; refresh keeps it current.
@@ -109,6 +113,8 @@ public:
     const std::string& end_stars() const { return _end_stars->text(); }
     const std::string& end_text() const { return _end_text->text(); }
     const std::string& speed_text() const { return _speed->text(); }
+    float scroll_offset() const { return _strip->scroll().x; }
+    bool is_trap_row_shown() const { return _trap_row->visible; }
     int card_count() const { return static_cast<int>(_cards.size()); }
     const engine::Button* card(int i) const { return i >= 0 && i < card_count() ? _cards[size_t(i)].button : nullptr; }
 
@@ -162,6 +168,9 @@ private:
     engine::Panel* _alarm = nullptr;
     engine::ScrollContainer* _strip = nullptr;
     engine::Row* _tower_row = nullptr;
+    engine::Row* _trap_row = nullptr;
+    engine::Button* _towers_tab = nullptr;
+    engine::Button* _traps_tab = nullptr;
     engine::Button* _grid_button = nullptr;
     engine::Button* _wave_button = nullptr;
     std::vector<Card> _cards;
