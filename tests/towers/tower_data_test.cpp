@@ -110,6 +110,8 @@ TEST_F(TowerDataTest, ShippedTowersLoadCleanWithTheirOwnKinds) {
         EXPECT_EQ(d->id, ids[k]);
         EXPECT_EQ(d->kind, k);
         EXPECT_TRUE(d->can_build());
+        // Base towers have five levels; fusion asks for two towers at level 5.
+        EXPECT_EQ(d->max_level(), 5);
     }
     for (const auto& p : ContentProblems::all()) ADD_FAILURE() << p.to_text();
 }
