@@ -93,7 +93,10 @@ double Progress::get_real(std::string_view section, std::string_view key, double
 }
 
 bool Progress::get_bool(std::string_view section, std::string_view key, bool fallback) {
-    return cfg().get(section, key).as_bool(fallback);
+    const CfgValue& v = cfg().get(section, key);
+    // A flag written as a number (an older save, a hand edit) still reads: any non-zero is on.
+    if (v.is_number()) return v.as_real() != 0.0;
+    return v.as_bool(fallback);
 }
 
 std::string Progress::get_text(std::string_view section, std::string_view key, std::string fallback) {

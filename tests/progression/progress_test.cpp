@@ -44,15 +44,18 @@ TEST_F(ProgressTest, EveryValueTypeSurvivesAReloadFromDisk) {
     EXPECT_EQ(Progress::get_value("misc", "absent", 7), CfgValue(7));
 }
 
-TEST_F(ProgressTest, ValuesOfTheWrongTypeReadAsTheirDefaults) {
+TEST_F(ProgressTest, NumbersConvertAndOtherWrongTypesReadAsTheirDefaults) {
     user.write("progress.cfg",
                "[stars]\n_levels=true\n1_1_easy=\"three\"\n[wallet]\nrunes=true\ngems=2.6\n"
-               "[settings]\nvibration=1\n");
+               "[settings]\nvibration=0\nleft_handed=1\nstory=\"no\"\n");
     EXPECT_EQ(Progress::stars(1, 1, "easy"), 0);
     EXPECT_EQ(Progress::runes(), 0);
     EXPECT_EQ(Progress::gems(), 3);  // numbers convert, rounded
-    EXPECT_TRUE(Progress::get_bool("settings", "vibration", true));
-    EXPECT_FALSE(Progress::get_bool("settings", "vibration", false));
+    // A flag stored as a number reads by its value, not as the default.
+    EXPECT_FALSE(Progress::get_bool("settings", "vibration", true));
+    EXPECT_TRUE(Progress::get_bool("settings", "left_handed", false));
+    EXPECT_TRUE(Progress::get_bool("settings", "story", true));
+    EXPECT_FALSE(Progress::get_bool("settings", "story", false));
     EXPECT_TRUE(Progress::kept_aside_path().empty());
 }
 
