@@ -25,8 +25,6 @@ constexpr Color PLAGUE_GREEN{0.35f, 0.85f, 0.3f, 1.0f};
 constexpr Color LAVA_RED{1.0f, 0.35f, 0.05f, 1.0f};
 constexpr Color RUBBLE{0.6f, 0.55f, 0.5f, 1.0f};
 constexpr Color SUPER_ORANGE{1.0f, 0.55f, 0.15f, 1.0f};
-// Where the citadel's crystal sits above its centre.
-constexpr float CRYSTAL_HEIGHT = 3.2f;
 
 std::string fill(const char* pattern, const std::string& text) {
     char buf[256];
@@ -409,7 +407,7 @@ void Level::_update_citadel(float delta) {
     CitadelStep step = citadel->update(delta, _alive, map_data->citadel_pos, map_data->citadel_radius);
     if (!step.targets.empty()) {
         _presenter.citadel_flashed();
-        Vec3 crystal = _at(map_data->citadel_pos, CRYSTAL_HEIGHT);
+        const Vec3 crystal = _presenter.crystal_position(map_data->citadel_pos);
         for (EnemyLogic* target : step.targets) {
             if (!target || !target->is_alive()) continue;
             _presenter.bolt(crystal, _at(target->position(), 0.6f), std::nullopt, 0.1f);

@@ -22,6 +22,8 @@ class Projectile;
 // filled; the screen translates them. A colour left out means the effect's own default colour.
 class LevelPresenter {
 public:
+    static constexpr float DEFAULT_CRYSTAL_HEIGHT = 3.2f;
+
     virtual ~LevelPresenter() = default;
 
     // --- views: each logic object keeps its address for as long as its view exists
@@ -35,6 +37,11 @@ public:
     virtual void tower_removed(const TowerLogic& tower) = 0;
     // Where the tower's shots leave; the view knows its figure.
     virtual Vec3 muzzle_position(const TowerLogic& tower) const = 0;
+    // Where the citadel's bolts leave: its floating crystal. Without a figure, a point above the
+    // citadel centre.
+    virtual Vec3 crystal_position(Vec2 citadel_centre) const {
+        return {citadel_centre.x, DEFAULT_CRYSTAL_HEIGHT, citadel_centre.y};
+    }
     virtual void projectile_added(const Projectile& shot) = 0;
     virtual void projectile_removed(const Projectile& shot) = 0;
     // A ruin figure at a destroyed tower's cell, in the tower's main colour.
