@@ -228,6 +228,9 @@ void Level::_release_waves(float delta) {
         _update_wave_ui();
     else if (waves->state == WaveRunner::COUNTDOWN)
         _update_wave_button();
+    // A last wave that brought no monster (its definitions missing from the content) leaves no death
+    // to test for victory: the round would never end.
+    if (before != WaveRunner::FINISHED && waves->state == WaveRunner::FINISHED) _check_victory();
 }
 
 // The spell book joins the round with the spells.

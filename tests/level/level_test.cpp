@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "src/core/damage.h"
 #include "tests/level/round_fixture.h"
@@ -299,15 +301,26 @@ TEST_F(RoundTest, BlowsAtTheCitadelGoThroughItsShieldFirst) {
     EXPECT_EQ(level.last_attacker()->id, "brute");
 }
 
-TEST_F(RoundTest, CitadelBoltsStrikeMonstersInRange) {
+TEST_F(RoundTest, CitadelBoltsStrikeMonstersInRangeFromTheCrystal) {
+    // A screen whose citadel figure floats its crystal high above the centre.
+    struct CrystalScreen : RecordingPresenter {
+        Vec3 crystal_position(Vec2 c) const override { return {c.x, 11.2f, c.y}; }
+        void bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) override {
+            starts.push_back(from);
+            RecordingPresenter::bolt(from, to, color, width);
+        }
+        std::vector<Vec3> starts;
+    } screen;
     LevelSetup s = line_setup();
     s.citadel = "data/citadel/missing_citadel";  // the built-in citadel shoots
-    Level level(view, s);
+    Level level(screen, s);
     EXPECT_TRUE(problem_mentions("missing_citadel"));
     EnemyLogic* m = level.spawn(enemy("grunt"), 12.0f);
     level.update(Level::STEP);
     EXPECT_LT(m->hp, m->max_hp);
-    EXPECT_EQ(view.count("citadel_flashed"), 1);
+    EXPECT_EQ(screen.count("citadel_flashed"), 1);
+    ASSERT_EQ(screen.starts.size(), 1u);
+    EXPECT_EQ(screen.starts[0], Vec3(18.0f, 11.2f, 5.0f));
 }
 
 TEST_F(RoundTest, FullPowerBarBringsCrystalRainOnEveryMonsterInRange) {
@@ -401,6 +414,20 @@ TEST_F(RoundTest, AllWavesBeatenWinsWithStarsBookedInTheStore) {
     EXPECT_EQ(Progress::stars(1, 1, "normal"), 3);
     EXPECT_TRUE(view.has("sound", "victory"));
     EXPECT_EQ(view.count("show_rewards"), 1);
+}
+
+TEST_F(RoundTest, LastWaveWithoutAnyKnownMonsterStillEndsTheRound) {
+    Level level(view, line_setup());
+    TowerLogic* t = level.build_tower(tower("bolt"), TOWER_CELL);
+    level.economy.earn(40);
+    level.upgrade_tower(*t);
+    // The last wave names only monsters the content no longer has.
+    for (WaveGroup& g : level.waves->waves->waves.back().groups) g.enemy = nullptr;
+    ASSERT_TRUE(level.start_next_wave());
+    run(level, 60.0f);
+    EXPECT_EQ(level.waves->state, WaveRunner::FINISHED);
+    EXPECT_TRUE(level.is_won());
+    EXPECT_EQ(level.stats.killed, 3);
 }
 
 // ---- waves and texts ----
