@@ -103,6 +103,74 @@ TEST(EnemyLooks, BarIsOneShaderQuadCarryingTheFillAndRidesHigherOnElites) {
     EXPECT_NEAR(a.hidden_level(), 0.75f, 1e-6f);
 }
 
+// Whether some part below node glows in about this colour.
+bool glows_in(engine::Node& node, Vec3 color) {
+    for (engine::MeshNode* m : meshes_below(node)) {
+        if (m->material->emission_energy > 0.0f && glm::distance(Vec3(m->material->emission), color) < 0.02f) return true;
+    }
+    return false;
+}
+
+TEST(EnemyLooks, KindsCarryTheirOwnGlowingMarks) {
+    ShapeKit kit;
+    engine::Node world;
+    const Vec3 sting(0.5f, 1.0f, 0.2f), shaman_orb(0.4f, 1.0f, 0.35f);
+    const struct {
+        const char* model;
+        Vec3 color;
+        bool shown;
+    } cases[] = {{"scorpion", sting, true}, {"digger", sting, false}, {"shaman", shaman_orb, true}, {"shade", shaman_orb, false}};
+    for (const auto& c : cases) {
+        Monster m(false);
+        m.logic->model_override = c.model;
+        EnemyView view(kit, world, *m.logic);
+        EXPECT_EQ(view.shown_model(), c.model);
+        EXPECT_EQ(glows_in(*view.body(), c.color), c.shown) << c.model;
+        view.remove();
+    }
+}
+
+TEST(EnemyLooks, SoulFadesAsItRises) {
+    ShapeKit kit;
+    engine::Node world;
+    Monster m(false);
+    EnemyView view(kit, world, *m.logic);
+    view.die();
+    engine::MeshNode* soul = nullptr;
+    for (engine::MeshNode* part : meshes_below(*view.root())) {
+        if (glm::distance(Vec3(part->material->emission), Vec3(0.75f, 0.9f, 1.0f)) < 0.02f) soul = part;
+    }
+    ASSERT_NE(soul, nullptr);
+    // Only a blended material shows the fading tint.
+    EXPECT_TRUE(soul->material->blended());
+    engine::animator().update(0.8, 0.8);
+    EXPECT_GT(soul->position.y, 0.7f);
+    EXPECT_LT(soul->tint.a, 1.0f);
+    engine::animator().clear();
+}
+
+TEST(EnemyLooks, NewFormOfAFrozenMonsterKeepsHeadingIceAndBarHeight) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    Monster m(false);
+    m.logic->distance = 5.0f;
+    EnemyView view(kit, world, *m.logic);  // walks along +x
+    m.logic->freeze_timer = 3.0f;
+    view.update(0.016f, frame);
+    ASSERT_TRUE(view.shows_ice());
+    m.logic->model_override = "wolf_rider";
+    view.refresh_model();
+    EXPECT_EQ(view.shown_model(), "wolf_rider");
+    const Vec3 facing = view.body()->rotation * Vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
+    EXPECT_TRUE(view.shows_ice());
+    EXPECT_GT(glm::length(lit_part_glow(kit, view)), 0.0f);
+    EXPECT_NEAR(view.bar()->position.y, 1.45f * m.data->model_scale, 1e-4f);
+    view.update(0.016f, frame);  // still frozen
+    EXPECT_NEAR(view.bar()->position.y, 1.45f * m.data->model_scale, 1e-4f);
+}
+
 std::shared_ptr<TowerData> tower_def(TowerData::Kind kind) {
     auto d = std::make_shared<TowerData>();
     d->id = "no_model_for_this_tower";
@@ -137,6 +205,27 @@ TEST(TowerLooks, EachLevelAddsItsDetails) {
             last_top = view.top();
             view.remove();
         }
+    }
+}
+
+TEST(TowerLooks, OnlyArcherRoofAndCannonBandTurnGoldAtLevelFive) {
+    ShapeKit kit;
+    engine::Node world;
+    const Color roof(0.1f, 0.2f, 0.9f, 1.0f);
+    const struct {
+        TowerData::Kind kind;
+        bool roof_shown;
+    } cases[] = {{TowerData::ARCHER, false}, {TowerData::CANNON, false}, {TowerData::WIND, true}};
+    for (const auto& c : cases) {
+        auto def = tower_def(c.kind);
+        def->roof_color = roof;
+        TowerLogic logic(def, Cell(0, 0), Vec2(0.0f));
+        logic.level = 5;
+        TowerView view(kit, world, &logic, nullptr);
+        const auto parts = meshes_below(*view.model());
+        const bool roof_shown = std::any_of(parts.begin(), parts.end(), [&](engine::MeshNode* p) { return p->tint == roof; });
+        EXPECT_EQ(roof_shown, c.roof_shown) << c.kind;
+        view.remove();
     }
 }
 

@@ -101,9 +101,12 @@ void EnemyView::_build() {
     } else if (id == "golem") {
         _golem(body);
         _bar_height = 1.35f;
-    } else if (id == "digger" || id == "worm" || id == "scorpion") {
-        _worm(id != "worm", body);
-        _bar_height = id == "scorpion" ? 0.8f : 0.9f;
+    } else if (id == "scorpion") {
+        _scorpion(body);
+        _bar_height = 0.8f;
+    } else if (id == "digger" || id == "worm") {
+        _worm(id == "digger", body);
+        _bar_height = 0.9f;
     } else {
         _humanoid(id, body);
         _bar_height = 1.25f;
@@ -121,8 +124,6 @@ void EnemyView::_build() {
     }
     // Every mesh of the body, model file included, takes the elite, ice and hidden looks.
     _collect_parts(*_body);
-    _iced = false;
-    _hidden = 0.0f;
 }
 
 void EnemyView::_humanoid(const std::string& kind, Color body) {
@@ -165,7 +166,7 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
         _add(_body, ShapeKit::SPHERE, Vec3(0.3f, 0.55f, 0.15f), Vec3(0.24f), Color(0.08f, 0.08f, 0.1f, 1.0f));
         _kit.part(_body, ShapeKit::SPHERE, Vec3(0.3f, 0.72f, 0.15f), Vec3(0.07f), Color(1.0f),
                   _kit.glow(Color(1.0f, 0.55f, 0.1f, 1.0f), 3.0f));
-    } else if (robed) {
+    } else if (robed && !has(kind, "shade")) {
         _add(_body, ShapeKit::CYLINDER, Vec3(0.3f, 0.55f, 0.1f), Vec3(0.04f, 1.0f, 0.04f), WOOD);
         const Color orb = has(kind, "lich") ? Color(0.7f, 0.3f, 1.0f, 1.0f) : Color(0.4f, 1.0f, 0.35f, 1.0f);
         _kit.part(_body, ShapeKit::SPHERE, Vec3(0.3f, 1.1f, 0.1f), Vec3(0.14f), Color(1.0f), _kit.glow(orb, 2.5f));
@@ -268,7 +269,7 @@ void EnemyView::_shroom(Color body) {
 }
 
 void EnemyView::_ghost(Color body) {
-    const MaterialPtr mist = _kit.glow(with_alpha(lighter(body, 0.3f), 0.55f), 0.6f);
+    const MaterialPtr mist = _kit.glow(with_alpha(body, 0.55f), 0.6f);
     _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.9f, 0.0f), Vec3(0.46f), Color(1.0f), mist);
     auto* tail = _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.05f), Vec3(0.42f, 0.7f, 0.42f), Color(1.0f), mist);
     tail->rotation = glm::angleAxis(PI, Vec3(1.0f, 0.0f, 0.0f));
@@ -285,6 +286,27 @@ void EnemyView::_golem(Color body) {
     const Color core = body.r > body.b ? Color(1.0f, 0.45f, 0.1f, 1.0f) : Color(0.4f, 0.8f, 1.0f, 1.0f);
     _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.2f), Vec3(0.16f), Color(1.0f), _kit.glow(core, 3.0f));
     _eyes(_body, Vec3(0.0f, 1.1f, 0.19f), 0.07f, 0.05f, core);
+}
+
+void EnemyView::_scorpion(Color body) {
+    _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.2f, 0.0f), Vec3(0.5f, 0.18f, 0.72f), body);
+    _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.22f, 0.36f), Vec3(0.3f, 0.14f, 0.24f), darker(body, 0.1f));
+    // The tail rises from the rear and curls forward over the back.
+    const Vec3 tail[4] = {{0.0f, 0.3f, -0.4f}, {0.0f, 0.5f, -0.48f}, {0.0f, 0.68f, -0.4f}, {0.0f, 0.78f, -0.22f}};
+    for (int k = 0; k < 4; ++k) _add(_body, ShapeKit::SPHERE, tail[k], Vec3(0.17f - 0.02f * float(k)), darker(body, 0.1f));
+    auto* sting = _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.72f, -0.08f), Vec3(0.07f, 0.16f, 0.07f), Color(1.0f),
+                            _kit.glow(Color(0.5f, 1.0f, 0.2f, 1.0f), 2.5f));
+    sting->rotation = glm::angleAxis(2.2f, Vec3(1.0f, 0.0f, 0.0f));  // points forward and down
+    sting->cast_shadow = false;
+    for (float side : {-1.0f, 1.0f}) {
+        _add(_body, ShapeKit::BOX, Vec3(side * 0.24f, 0.18f, 0.44f), Vec3(0.07f, 0.07f, 0.26f), body);
+        _add(_body, ShapeKit::SPHERE, Vec3(side * 0.27f, 0.18f, 0.62f), Vec3(0.16f, 0.09f, 0.2f), darker(body, 0.15f));
+        for (float z : {-0.2f, 0.0f, 0.2f}) {
+            _add(_body, ShapeKit::BOX, Vec3(side * 0.33f, 0.12f, z), Vec3(0.3f, 0.04f, 0.05f), darker(body, 0.25f))->rotation =
+                glm::angleAxis(-side * 0.5f, Vec3(0.0f, 0.0f, 1.0f));
+        }
+    }
+    _eyes(_body, Vec3(0.0f, 0.28f, 0.46f), 0.06f, 0.05f, EYE_COLOR);
 }
 
 void EnemyView::_worm(bool digger, Color body) {
@@ -397,17 +419,18 @@ void EnemyView::die() {
                            Color(0.35f, 0.32f, 0.38f, 0.8f), _kit.clear());
     puff->cast_shadow = false;
     animator().tween(puff->life())->property(&puff->scale, puff_size * 1.6f, 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
-    // The soul: radius 0.12, height 0.3; rises, fades and stretches, all easing in.
+    // The soul: radius 0.12, height 0.3; rises and fades easing in while it stretches. Its glow is
+    // see-through, or the fade would not show.
     const Vec3 soul_size(0.24f, 0.3f, 0.24f);
     auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), soul_size, Color(1.0f),
-                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.99f), 4.0f));
+                           _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.98f), 4.0f));
     soul->cast_shadow = false;
     animator().tween(soul->life())->method(
         [soul, soul_size](float k) {
             const float rise = 1.0f - std::cos(k * PI * 0.5f);
             soul->position.y = 0.7f + (4.5f - 0.7f) * rise;
             soul->tint.a = 1.0f - k * k;
-            soul->scale = soul_size * glm::mix(Vec3(1.0f), Vec3(0.6f, 1.6f, 0.6f), k * k);
+            soul->scale = soul_size * glm::mix(Vec3(1.0f), Vec3(0.6f, 1.6f, 0.6f), k);
         },
         DEATH_TIME);
     animator().tween(_body->life())->property(&_body->scale, Vec3(1.3f, 0.05f, 1.3f) * _scale, 0.35);
@@ -426,7 +449,11 @@ void EnemyView::refresh_model() {
     _body->queue_free();
     _root->detach_child(_body).reset();
     _build();
+    // The new figure keeps the looks and heading shown (a frozen monster is not synchronised until
+    // it thaws) and the bar moves to its new height at once.
     _apply_look();
+    _body->rotation = glm::angleAxis(_heading, Vec3(0.0f, 1.0f, 0.0f));
+    _bar->position = Vec3(0.0f, _bar_height * _scale, 0.0f);
 }
 
 }  // namespace eld

@@ -95,6 +95,7 @@ private:
     void _shroom(Color body);
     void _ghost(Color body);
     void _golem(Color body);
+    void _scorpion(Color body);
     void _worm(bool digger, Color body);
 };
 

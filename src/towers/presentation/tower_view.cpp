@@ -179,7 +179,7 @@ float TowerView::_shape_figure(const TowerData& d) {
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.55f, 0.0f), Vec3(0.66f, 0.5f, 0.66f), main);
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.95f, 0.0f), Vec3(0.56f, 0.3f, 0.56f), main);
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 1.2f, 0.0f), Vec3(0.48f, 0.2f, 0.48f), main);
-            _add(_model, ShapeKit::CONE, Vec3(0.0f, 1.52f, 0.0f), Vec3(0.64f, 0.46f, 0.64f), crown);
+            _add(_model, ShapeKit::CONE, Vec3(0.0f, 1.52f, 0.0f), Vec3(0.64f, 0.46f, 0.64f), roof);
             _head->position = Vec3(0.0f, 1.1f, 0.0f);
             auto* hub = _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.0f, 0.3f), Vec3(0.14f, 0.16f, 0.14f), WOOD);
             hub->rotation = about(X_AXIS, PI * 0.5f);
