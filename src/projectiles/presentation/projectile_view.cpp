@@ -11,24 +11,37 @@ using namespace engine;
 
 ProjectileView::ProjectileView(ShapeKit& kit, Node& parent, const Projectile& shot) : _shot(&shot) {
     _root = parent.add<Node>();
-    const Color c = shot.tower && shot.tower->data ? shot.tower->data->projectile_color : Color(1.0f, 0.95f, 0.7f, 1.0f);
+    const TowerData* tower = shot.tower && shot.tower->data ? shot.tower->data.get() : nullptr;
+    const Color c = tower ? tower->projectile_color : Color(1.0f, 0.95f, 0.7f, 1.0f);
+    // Unit meshes stand along y; shafts and tips are laid along the heading (+z).
+    const glm::quat along_z = glm::angleAxis(1.5707963f, Vec3(1.0f, 0.0f, 0.0f));
     MeshNode* n = nullptr;
     switch (shot.kind) {
-        case TowerData::ARROW:
-            n = kit.part(_root, ShapeKit::BOX, Vec3(0.0f), Vec3(0.05f, 0.05f, 0.55f), Color(0.55f, 0.4f, 0.25f, 1.0f));
-            kit.part(_root, ShapeKit::BOX, Vec3(0.0f, 0.0f, 0.28f), Vec3(0.08f), Color(1.0f), kit.glow(c, 1.5f))->cast_shadow = false;
+        case TowerData::ARROW: {
+            n = kit.part(_root, ShapeKit::CYLINDER, Vec3(0.0f), Vec3(0.05f, 0.5f, 0.05f), Color(0.5f, 0.34f, 0.18f, 1.0f));
+            n->rotation = along_z;
+            auto* tip = kit.part(_root, ShapeKit::CONE, Vec3(0.0f, 0.0f, 0.29f), Vec3(0.07f, 0.1f, 0.07f), Color(1.0f),
+                                 kit.glow(Color(1.0f, 0.93f, 0.78f, 1.0f), 2.0f));
+            tip->rotation = along_z;
+            tip->cast_shadow = false;
             break;
+        }
         case TowerData::CANNONBALL:
-            n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.26f), Color(0.15f, 0.15f, 0.17f, 1.0f), kit.glossy());
+            n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.28f), Color(0.15f, 0.15f, 0.17f, 1.0f), kit.glossy());
             break;
         case TowerData::LOB:
-            n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.34f), Color(0.55f, 0.52f, 0.5f, 1.0f));
+            // A catapult throws a plain rock in its shot colour; other lobbing towers a glowing ball.
+            if (tower && tower->kind == TowerData::CATAPULT) {
+                n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.48f), c);
+            } else {
+                n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.32f), Color(1.0f), kit.glow(c, 3.0f));
+            }
             break;
         case TowerData::GUST:
             n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.4f, 0.3f, 0.6f), Color(0.9f, 0.95f, 1.0f, 0.5f), kit.clear());
             break;
         default:
-            n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.24f), Color(1.0f), kit.glow(c, 3.0f));
+            n = kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(0.26f), Color(1.0f), kit.glow(c, 3.0f));
             break;
     }
     n->cast_shadow = false;
