@@ -267,7 +267,6 @@ private:
     EnemyLogic* _spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,
                        int portal);
     int _choose_route(const EnemyData& data, int portal);
-    // Stand-in for the full route choice: a uniform pick among the candidates.
     void _on_wave_started(int number);
     void _update_wave_ui();
     void _update_wave_button();
