@@ -1,5 +1,7 @@
 // The level HUD on its own, in a real window under Xvfb: the speed button's steps and time scale,
 // the build tabs and the strip's scroll, and the label outlines.
+#include "src/ui/level_hud.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +18,6 @@
 #include "engine/ui/ui_system.h"
 #include "src/progression/progress.h"
 #include "src/towers/tower_data.h"
-#include "src/ui/level_hud.h"
 #include "tests/app_run_support.h"
 #include "tests/test_dir.h"
 
@@ -107,8 +108,8 @@ TEST_F(LevelHudTest, TowerTabScrollsTheStripBackToTheStart) {
 }
 
 TEST_F(LevelHudTest, LabelsHaveAnEightPixelOutlineAndTheBannerTwelve) {
-    const char* names[] = {"citadel_title", "gold", "wave_counter", "wave_preview", "info_line", "boss_name",
-                           "end_stars", "end_title", "end_text", "banner"};
+    const char* names[] = {"citadel_title", "gold",      "wave_counter", "wave_preview", "info_line",
+                           "boss_name",     "end_stars", "end_title",    "end_text",     "banner"};
     for (const char* name : names) {
         auto* l = dynamic_cast<engine::Label*>(engine::ui_system().root().find(name));
         ASSERT_NE(l, nullptr) << name;
