@@ -75,7 +75,7 @@ void Effects::bolt(Node& parent, Vec3 from, Vec3 to, std::optional<Color> color,
         const Vec3 a = pts[i], b = pts[i + 1];
         const float len = glm::length(b - a);
         if (len < 1e-4f) continue;
-        auto* seg = _kit.part(root, ShapeKit::CYLINDER, (a + b) * 0.5f, Vec3(width, len, width), Color(1.0f), mat);
+        auto* seg = _kit.part(root, ShapeKit::HEXAGON, (a + b) * 0.5f, Vec3(width, len, width), Color(1.0f), mat);
         seg->cast_shadow = false;
         // The unit cylinder stands along y; turn y onto the segment.
         seg->rotation = turn_between(Vec3(0.0f, 1.0f, 0.0f), glm::normalize(b - a));

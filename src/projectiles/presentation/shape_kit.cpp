@@ -21,6 +21,7 @@ ShapeKit::ShapeKit() {
     _meshes[DISC] = shapes::cylinder(0.5f, 1.0f, 40);
     _meshes[OCTAGON] = shapes::cylinder(0.5f, 1.0f, 8);
     _meshes[RING] = shapes::torus(0.5f, 0.04f, 28, 6);
+    _meshes[HEXAGON] = shapes::cylinder(0.5f, 1.0f, 6);
     _lit = make_material(Color(1.0f), 0.85f);
     _glossy = make_material(Color(1.0f), 0.35f);
     _clear = make_material(Color(1.0f), 0.9f);

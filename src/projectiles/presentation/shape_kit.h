@@ -19,7 +19,7 @@ namespace eld {
 // those are cached by colour.
 class ShapeKit {
 public:
-    enum Shape { BOX, SPHERE, CYLINDER, CONE, TORUS, QUAD, DISC, OCTAGON, RING, SHAPE_COUNT };
+    enum Shape { BOX, SPHERE, CYLINDER, CONE, TORUS, QUAD, DISC, OCTAGON, RING, HEXAGON, SHAPE_COUNT };
 
     ShapeKit();
 
