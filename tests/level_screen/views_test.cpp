@@ -167,6 +167,49 @@ TEST(CitadelView, DamageStagesAtHalfAndQuarterAndShieldBubble) {
     EXPECT_EQ(view.shield_visible(), state.shield() > 0.0f);
 }
 
+TEST(CitadelView, FlashGrowsTheCrystalUntilShatteredAndRestoreBringsItBack) {
+    ShapeKit kit;
+    Effects effects(kit);
+    engine::Node world;
+    CitadelState state(1000.0f);
+    CitadelView view(kit, world, state, Vec2(10.0f, 10.0f));
+    const Vec3 rest = view.crystal()->scale;
+    view.flash_crystal();
+    EXPECT_FLOAT_EQ(view.crystal()->scale.y, rest.y * 1.25f);
+    engine::animator().update(0.1, 0.1);
+    EXPECT_GT(view.crystal()->scale.y, rest.y);
+    engine::animator().update(0.15, 0.15);
+    EXPECT_FLOAT_EQ(view.crystal()->scale.y, rest.y);
+
+    view.shatter(effects);
+    EXPECT_FALSE(view.crystal()->visible);
+    EXPECT_FLOAT_EQ(view.light_energy(), 0.0f);
+    view.flash_crystal();
+    EXPECT_EQ(view.crystal()->scale, rest);
+    view.restore();
+    EXPECT_FALSE(view.is_shattered());
+    EXPECT_TRUE(view.crystal()->visible);
+    view.update(0.016f);
+    EXPECT_GT(view.light_energy(), 0.0f);
+    engine::animator().clear();
+}
+
+TEST(CitadelView, UpgradeRebuildsAndBouncesTheModelWithTheCrystalFollowing) {
+    ShapeKit kit;
+    engine::Node world;
+    CitadelState state(1000.0f);
+    CitadelView view(kit, world, state, Vec2(10.0f, 10.0f));
+    EXPECT_EQ(view.crystal_position(), Vec3(10.0f, CitadelView::CRYSTAL_Y, 10.0f));
+    ASSERT_TRUE(state.upgrade());
+    view.update(0.016f);
+    EXPECT_EQ(view.shown_level(), 2);
+    EXPECT_FLOAT_EQ(view.model()->scale.y, 0.9f);
+    EXPECT_FLOAT_EQ(view.crystal_position().y, CitadelView::CRYSTAL_Y * 0.9f);
+    engine::animator().update(0.4, 0.4);
+    EXPECT_FLOAT_EQ(view.model()->scale.y, 1.0f);
+    engine::animator().clear();
+}
+
 TEST(Effects, BoltNeedsTwoDistinctPointsAndStandsUpright) {
     ShapeKit kit;
     Effects fx(kit);

@@ -41,6 +41,20 @@ void CitadelView::rebuild() {
     _add_crystal(L);
 }
 
+void CitadelView::play_upgrade() {
+    rebuild();
+    Node* host = _root->parent() ? _root->parent() : _root;
+    Effects::sparkle_at(_kit, global_random(), *host, _root->position + Vec3(0.0f, 3.0f, 0.0f));
+    Effects::sparkle_at(_kit, global_random(), *host, crystal_position());
+    _model->scale = Vec3(0.9f);
+    animator().tween(_model->life())->property(&_model->scale, Vec3(1.0f), 0.35, Ease::BACK_OUT);
+}
+
+Vec3 CitadelView::crystal_position() const {
+    const float height_scale = _model ? _model->scale.y : 1.0f;
+    return _root->position + Vec3(0.0f, CRYSTAL_Y * height_scale, 0.0f);
+}
+
 void CitadelView::_build_shapes(int L) {
     // Base, main tower, gold ring and roof.
     _kit.part(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.4f, 0.0f), Vec3(4.6f, 0.8f, 4.6f), darker(STONE, 0.12f));
@@ -82,7 +96,8 @@ void CitadelView::_add_crystal(int L) {
     // The crystal and its light.
     _crystal_mat = make_glow_material(CRYSTAL, 3.0f + 0.6f * float(L));
     const float r = 0.55f + 0.06f * float(L - 1), h = 1.5f + 0.15f * float(L - 1);
-    _crystal = _kit.part(_model, ShapeKit::SPHERE, Vec3(0.0f, CRYSTAL_Y, 0.0f), Vec3(r * 2.0f, h, r * 2.0f), Color(1.0f), _crystal_mat);
+    _crystal_size = Vec3(r * 2.0f, h, r * 2.0f);
+    _crystal = _kit.part(_model, ShapeKit::SPHERE, Vec3(0.0f, CRYSTAL_Y, 0.0f), _crystal_size, Color(1.0f), _crystal_mat);
     _crystal->cast_shadow = false;
     _light = _model->add<PointLight>();
     _light->position = Vec3(0.0f, CRYSTAL_Y, 0.0f);
@@ -141,7 +156,8 @@ void CitadelView::update_damage_look() {
 void CitadelView::update(float delta) {
     if (_shattered) return;
     _time += delta;
-    if (_state.level() != _level) rebuild();
+    // A new level arrives with an upgrade.
+    if (_state.level() != _level) play_upgrade();
     update_damage_look();
     const float t = _time;
     const int L = _level;
@@ -153,8 +169,7 @@ void CitadelView::update(float delta) {
     const float base = 3.0f + 0.6f * float(L);
     float e = base;
     if (_stage == 2) e *= 0.45f + 0.55f * std::abs(std::sin(11.0f * t) * std::sin(3.7f * t));
-    _flash = std::max(0.0f, _flash - delta * 4.0f);
-    _crystal_mat->emission_energy = e + 2.0f * _state.power() + 6.0f * _flash;
+    _crystal_mat->emission_energy = e + 2.0f * _state.power();
     _light->energy = (1.2f + 0.3f * float(L)) * e / base;
     const float shield = _state.shield();
     _shield->visible = shield > 0.0f;
@@ -165,7 +180,16 @@ void CitadelView::update(float delta) {
 }
 
 void CitadelView::flash_crystal() {
-    if (!_shattered) _flash = 1.0f;
+    if (_shattered || !_crystal) return;
+    _crystal->scale = _crystal_size * 1.25f;
+    animator().tween(_crystal->life())->property(&_crystal->scale, _crystal_size, 0.2);
+}
+
+void CitadelView::restore() {
+    _shattered = false;
+    if (_crystal) _crystal->visible = true;
+    if (_light) _light->energy = 1.2f + 0.3f * float(_level);
+    update_damage_look();
 }
 
 void CitadelView::shatter(Effects& effects) {

@@ -22,15 +22,27 @@ public:
 
     CitadelView(ShapeKit& kit, engine::Node& parent, const CitadelState& state, Vec2 at);
     void update(float delta);
-    // Rebuilds for the state's level (after an upgrade).
+    // Rebuilds for the state's level.
     void rebuild();
+    // Rebuilds, sparkles at the top and at the crystal, and bounces the model (after an upgrade).
+    void play_upgrade();
     void update_damage_look();
+    // Where the citadel's bolts start and its sparkles go: the crystal's resting height, following
+    // the model's height scale.
+    Vec3 crystal_position() const;
+    // The crystal jumps to 1.25 times its size and settles back (the citadel fires).
     void flash_crystal();
     void shatter(Effects& effects);
+    // After a continuation: the crystal is back, lit and pulsing.
+    void restore();
 
     int damage_stage() const { return _stage; }
     int shown_level() const { return _level; }
     bool shield_visible() const { return _shield && _shield->visible; }
+    bool is_shattered() const { return _shattered; }
+    engine::MeshNode* crystal() const { return _crystal; }
+    engine::Node* model() const { return _model; }
+    float light_energy() const { return _light ? _light->energy : 0.0f; }
     engine::Node* root() const { return _root; }
 
 private:
@@ -44,6 +56,8 @@ private:
     engine::MeshNode* _shield = nullptr;
     engine::PointLight* _light = nullptr;
     engine::MaterialPtr _crystal_mat;
+    // The crystal's resting size (its node's scale at rest).
+    Vec3 _crystal_size{1.0f};
     engine::MaterialPtr _shield_mat;
     void _build_shapes(int level);
     // The crystal, its light, the level-5 runes and the shield bubble (also over a model file).
@@ -51,7 +65,6 @@ private:
     int _stage = -1;
     int _level = 0;
     float _time = 0.0f;
-    float _flash = 0.0f;
     bool _shattered = false;
 };
 
