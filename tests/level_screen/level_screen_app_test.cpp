@@ -17,6 +17,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "engine/core/user_files.h"
+#include "engine/input/input_event.h"
 #include "engine/platform/app_loop.h"
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_root.h"
@@ -255,6 +256,74 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         EXPECT_TRUE(screen.map_view()->is_grid_overlay_visible());
         screen.cancel_build_drag();
         EXPECT_FALSE(screen.map_view()->is_grid_overlay_visible());
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+    LevelScreen::next_setup() = LevelSetup{};
+}
+
+// Presses on the map: a tap is shorter than the long press, which picks a tower up instead; a
+// long press on open ground is neither and leaves the selection alone.
+TEST(LevelScreenApp, PressesTapBelowTheLongPressAndPickUpFromIt) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    low_quality();
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    ASSERT_TRUE(loop.start(&problem)) << problem;
+    pin_gl_driver();
+    {
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        Level& level = *screen.level();
+        const std::vector<Cell> free = cells_beside_path(*level.grid, 2);
+        ASSERT_EQ(free.size(), 2u);
+        ASSERT_TRUE(level.build_tower(level.towers_available.front(), free[0]));
+        TowerLogic* tower = level.towers.front().get();
+        const auto on_screen = [&](Vec2 ground) {
+            return screen.rig().world_to_screen(Vec3(ground.x, 0.5f, ground.y)).value_or(Vec2(0.0f));
+        };
+        const Vec2 at_tower = on_screen(tower->pos);
+        const Vec2 open_ground = on_screen(level.grid->cell_center(free[1]));
+        // Whether the tower was in the hand before the finger let go.
+        const auto press = [&](Vec2 where, double seconds) {
+            engine::InputEvent e;
+            e.type = engine::InputType::PRESS;
+            e.is_touch = true;
+            e.position = where;
+            engine::ui_system().dispatch(e);
+            screen.update(seconds);
+            const bool moving = screen.moving() == tower;
+            e.type = engine::InputType::RELEASE;
+            engine::ui_system().dispatch(e);
+            return moving;
+        };
+        const struct {
+            bool on_tower;
+            double seconds;
+            bool selected_after;
+            bool moving_after;
+        } cases[] = {
+            {true, 0.449, true, false},   // a tap opens the tower's panel
+            {false, 0.6, true, false},    // a long press on open ground is no tap: the panel stays
+            {false, 0.1, false, false},   // a tap there closes it
+            {true, 0.1, true, false},
+            {true, 0.1, false, false},    // the same tower again closes it
+            {true, 0.451, false, true},   // held long enough, the tower is picked up
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(press(c.on_tower ? at_tower : open_ground, c.seconds), c.moving_after) << c.on_tower << " " << c.seconds;
+            EXPECT_EQ(screen.selected() == tower, c.selected_after) << c.on_tower << " " << c.seconds;
+        }
         screen.exit();
     }
     engine::ui_system().uninstall();

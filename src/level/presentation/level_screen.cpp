@@ -31,6 +31,28 @@ constexpr const char* DROP_MOVE = "Loslassen zum Versetzen – zurück auf die L
 constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
 constexpr const char* NOT_FREE = "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg";
+constexpr int RANGE_SEGMENTS = 48;
+constexpr float RANGE_RING_WIDTH = 0.06f;
+
+// A flat disc (outer radius, inner 0) or ring of the radii, in 48 segments, its front facing up.
+MeshPtr flat_ring(float outer, float inner) {
+    std::vector<Vec3> tris;
+    tris.reserve(size_t(RANGE_SEGMENTS) * 6);
+    const auto at = [](float r, int k) {
+        const float a = float(k) * 6.2831853f / float(RANGE_SEGMENTS);
+        return Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+    };
+    for (int k = 0; k < RANGE_SEGMENTS; ++k) {
+        const Vec3 o0 = at(outer, k), o1 = at(outer, k + 1);
+        if (inner <= 0.0f) {
+            for (Vec3 v : {Vec3(0.0f), o1, o0}) tris.push_back(v);
+            continue;
+        }
+        const Vec3 i0 = at(inner, k), i1 = at(inner, k + 1);
+        for (Vec3 v : {i0, i1, o1, i0, o1, o0}) tris.push_back(v);
+    }
+    return shapes::triangles(tris);
+}
 
 }  // namespace
 
@@ -243,7 +265,8 @@ bool LevelScreen::_first_look(const InputEvent& e) {
     if (e.is_pointer()) _pointer = e.position;
     if (is_dragging()) {
         if (e.type == InputType::MOVE && e.held) {
-            if (_hud->is_over_bar(e.position)) _hud->scroll_bar(e.delta.x);
+            // Only a new tower scrolls the bar it came from; a moved one just follows the finger.
+            if (!moving() && _hud->is_over_bar(e.position)) _hud->scroll_bar(e.delta.x);
             update_build_drag(e.position);
             return true;
         }
@@ -278,7 +301,7 @@ bool LevelScreen::_unconsumed(const InputEvent& e) {
     }
     if (e.type == InputType::RELEASE) {
         _rig.finger_up(e.finger);
-        const bool tap = e.finger == _press_finger && !_press_moved;
+        const bool tap = e.finger == _press_finger && !_press_moved && _real_time - _press_time < LONG_PRESS_SECONDS;
         if (_press_finger == e.finger || _rig.fingers_down() == 0) {
             _press_finger = -1;
             _press_tower = nullptr;
@@ -302,8 +325,10 @@ TowerLogic* LevelScreen::tower_at_screen(Vec2 ui_pos) const {
     TowerLogic* best = nullptr;
     float best_d = TOWER_PICK_PX;
     for (const auto& t : _level->towers) {
+        // Measured above the tower's base, which stands higher on a hill.
+        const float base = _level->grid->ground_height(t->pos);
         for (float h : {0.3f, 1.0f}) {
-            const auto s = _project(Vec3(t->pos.x, h, t->pos.y));
+            const auto s = _project(Vec3(t->pos.x, base + h, t->pos.y));
             if (!s) continue;
             const float d = glm::length(*s - ui_pos);
             if (d < best_d) {
@@ -442,8 +467,15 @@ void LevelScreen::cancel_build_drag() {
 
 void LevelScreen::_show_range(Vec2 at, float radius, Color color) {
     _hide_range();
-    _range = _kit.part(_round, ShapeKit::DISC, Vec3(at.x, 0.06f, at.y), Vec3(radius * 2.0f, 0.01f, radius * 2.0f), color, _kit.clear());
+    // A translucent unlit disc with a thin glowing white ring at its edge; the disc's tint carries its colour.
+    radius = std::max(radius, RANGE_RING_WIDTH);
+    _range = _round->add<MeshNode>(flat_ring(radius, 0.0f), _kit.clear());
+    _range->position = Vec3(at.x, 0.06f, at.y);
+    _range->tint = color;
     _range->cast_shadow = false;
+    auto* ring = _range->add<MeshNode>(flat_ring(radius, radius - RANGE_RING_WIDTH), _kit.glow(Color(1.0f), 1.5f));
+    ring->position.y = 0.002f;
+    ring->cast_shadow = false;
 }
 
 void LevelScreen::_hide_range() {
