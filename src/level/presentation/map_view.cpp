@@ -249,6 +249,7 @@ void MapView::_water_and_paths(const MapGrid& grid, const ThemeColors& t) {
     if (d.water_points.size() >= 2) {
         _water = true;
         MaterialPtr m = t.lava ? make_glow_material(t.water, 1.6f) : make_material(t.water, 0.1f);
+        m->roughness = 0.1f;
         m->double_sided = true;
         auto* water = _root->add<MeshNode>(make_strip_mesh(d.water_points, d.water_width, 0.02f), m);
         water->cast_shadow = false;
@@ -278,14 +279,16 @@ void MapView::_water_and_paths(const MapGrid& grid, const ThemeColors& t) {
 }
 
 void MapView::_obstacles(const MapGrid& grid, const ThemeColors& t) {
-    _trunks = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::CYLINDER), _kit.lit());
+    // Trunks narrow from 0.18 at the foot to 0.12 at the top.
+    static const MeshPtr trunk = shapes::cone(0.18f, 1.0f, 10, 0.12f);
+    _trunks = _root->add<InstancedGroup>(trunk, _kit.lit());
     _crowns = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::SPHERE), _kit.lit());
     _rocks = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::SPHERE), make_material(Color(1.0f), 0.9f));
     const auto& trees = grid.trees();
     for (size_t i = 0; i < trees.size(); ++i) {
         const Obstacle& o = trees[i];
         const float s = o.y;
-        _trunks->add_instance(trs(Vec3(o.x, 0.5f * s, o.z), 0.0f, Vec3(0.32f * s, s, 0.32f * s)), COLOR_WOOD);
+        _trunks->add_instance(trs(Vec3(o.x, 0.5f * s, o.z), 0.0f, Vec3(s)), COLOR_WOOD);
         _crowns->add_instance(trs(Vec3(o.x, 1.45f * s, o.z), 0.0f, Vec3(1.5f * s, 1.3f * s, 1.5f * s)), t.trees[i % 4]);
     }
     for (const Obstacle& o : grid.rocks()) {
@@ -326,10 +329,13 @@ void MapView::_portals(const MapGrid& grid) {
         if (route->size() >= 2 && glm::length((*route)[1] - (*route)[0]) > 1e-5f) dir = glm::normalize((*route)[1] - (*route)[0]);
         auto* g = _root->add<Node>();
         g->position = Vec3(portals[p].x, 0.0f, portals[p].y);
-        // The ring's opening faces along the route, pillars stand to its sides.
-        g->rotation = glm::angleAxis(std::atan2(dir.x, dir.y), Vec3(0.0f, 1.0f, 0.0f));
-        auto* ring = _kit.part(g, ShapeKit::TORUS, Vec3(0.0f, 1.8f, 0.0f), Vec3(3.0f, 3.0f, 3.0f), Color(1.0f),
-                               _kit.glow(COLOR_PORTAL, 2.5f));
+        // The group's x axis runs along the route: the ring's opening faces across it and the
+        // pillars stand before and behind the ring.
+        g->rotation = glm::angleAxis(std::atan2(-dir.y, dir.x), Vec3(0.0f, 1.0f, 0.0f));
+        // Inner radius 1.3, outer 1.7.
+        static const MeshPtr ring_mesh = shapes::torus(1.5f, 0.2f, 32, 10);
+        auto* ring = g->add<MeshNode>(ring_mesh, _kit.glow(COLOR_PORTAL, 2.5f));
+        ring->position = Vec3(0.0f, 1.8f, 0.0f);
         ring->rotation = glm::angleAxis(PI * 0.5f, Vec3(1.0f, 0.0f, 0.0f));
         auto* disc = _kit.part(g, ShapeKit::DISC, Vec3(0.0f, 1.8f, 0.0f), Vec3(2.7f, 0.05f, 2.7f), Color(1.0f),
                                _kit.glow(Color(0.35f, 0.05f, 0.55f, 0.8f), 1.5f));
@@ -349,23 +355,30 @@ void MapView::_features(const MapGrid& grid, const ThemeColors& t) {
         hill->tint = darker(t.grass, 0.08f);
         hill->position = Vec3(h.x, MapGrid::HILL_HEIGHT * 0.5f, h.z);
     }
+    // Six-sided crystal cones, unit size, scaled per cone.
+    static const MeshPtr crystal_mesh = shapes::cone(0.5f, 1.0f, 6);
     for (const Vec2& c : d.crystals) {
         for (int k = 0; k < 3; ++k) {
             const Color col = k == 1 ? rgb(0.85f, 0.6f, 1.0f) : rgb(0.55f, 0.85f, 1.0f);
             const float hgt = 1.6f - 0.35f * float(k);
-            auto* cone = _kit.part(_root, ShapeKit::CONE, Vec3(c.x + float(k - 1) * 0.3f, hgt * 0.5f, c.y + float(k % 2) * 0.2f),
-                                   Vec3((0.28f - 0.05f * float(k)) * 2.0f, hgt, (0.28f - 0.05f * float(k)) * 2.0f), Color(1.0f),
-                                   _kit.glow(col, 2.2f));
+            const float across = (0.28f - 0.05f * float(k)) * 2.0f;
+            auto* cone = _root->add<MeshNode>(crystal_mesh, _kit.glow(col, 2.2f));
+            cone->position = Vec3(c.x + float(k - 1) * 0.3f, hgt * 0.5f, c.y + float(k % 2) * 0.2f);
+            cone->scale = Vec3(across, hgt, across);
             cone->rotation = glm::angleAxis(float(k - 1) * 0.3f, Vec3(0.0f, 0.0f, 1.0f));
         }
     }
-    const auto zone = [&](const Vec3& z, Color c) {
+    // Lit and see-through: glossy ice, matt quicksand.
+    MaterialPtr ice = make_material(Color(0.75f, 0.92f, 1.0f, 0.85f), 0.2f);
+    MaterialPtr sand = make_material(Color(0.7f, 0.55f, 0.3f, 0.85f), 0.95f);
+    ice->transparent = sand->transparent = true;
+    const auto zone = [&](const Vec3& z, const MaterialPtr& m) {
         // Zones are (centre x, centre y, radius).
-        auto* disc = _kit.part(_root, ShapeKit::DISC, Vec3(z.x, 0.055f, z.y), Vec3(z.z * 2.0f, 0.02f, z.z * 2.0f), c, _kit.clear());
+        auto* disc = _kit.part(_root, ShapeKit::DISC, Vec3(z.x, 0.055f, z.y), Vec3(z.z * 2.0f, 0.02f, z.z * 2.0f), Color(1.0f), m);
         disc->cast_shadow = false;
     };
-    for (const Vec3& z : d.fast_zones) zone(z, Color(0.75f, 0.92f, 1.0f, 0.85f));
-    for (const Vec3& z : d.slow_zones) zone(z, Color(0.7f, 0.55f, 0.3f, 0.85f));
+    for (const Vec3& z : d.fast_zones) zone(z, ice);
+    for (const Vec3& z : d.slow_zones) zone(z, sand);
 }
 
 void MapView::_grass(const MapGrid& grid, int quality) {
