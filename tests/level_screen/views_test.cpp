@@ -107,6 +107,31 @@ struct Monster {
     }
 };
 
+TEST(MapView, FlowersStandOnTheHillTheyGrowOn) {
+    ShapeKit kit;
+    engine::Node world;
+    auto d = small_map(false);
+    d->hills = {Vec3(12.0f, 4.0f, 3.5f)};
+    MapGrid grid(d);
+    MapView view(kit, world);
+    view.build(grid, 0);
+    ASSERT_NE(view.flower_count(), 0);
+    std::vector<engine::InstancedGroup*> groups;
+    for (const auto& c : view.root()->children()) {
+        if (auto* g = dynamic_cast<engine::InstancedGroup*>(c.get())) groups.push_back(g);
+    }
+    ASSERT_GE(groups.size(), 4u);  // trunks, crowns, rocks, flowers
+    ASSERT_EQ(groups[3]->count(), view.flower_count());
+    int on_hill = 0;
+    for (const auto& inst : groups[3]->instances()) {
+        const Vec3 p(inst.transform[3]);
+        const float ground = grid.ground_height(Vec2(p.x, p.z));
+        EXPECT_NEAR(p.y, ground + 0.07f, 1e-4f);
+        on_hill += ground > 0.0f;
+    }
+    EXPECT_GT(on_hill, 0);
+}
+
 TEST(EnemyView, BarShowsBelowFullHealthUnlessHidden) {
     ShapeKit kit;
     engine::Node world;

@@ -309,7 +309,9 @@ void MapView::_obstacles(const MapGrid& grid, const ThemeColors& t) {
         if (grid.get_cell(c) != MapGrid::FREE) continue;
         const Vec2 p = grid.cell_center(c) +
                        Vec2(float(rng.uniform_real(-0.45, 0.45)), float(rng.uniform_real(-0.45, 0.45))) * cs;
-        _flowers->add_instance(trs(Vec3(p.x, 0.07f, p.y), 0.0f, Vec3(0.18f, 0.14f, 0.18f)), colours[rng.uniform_int(0, 4)]);
+        // Above the ground where it stands, so that flowers on a hill are not buried in it.
+        _flowers->add_instance(trs(Vec3(p.x, grid.ground_height(p) + 0.07f, p.y), 0.0f, Vec3(0.18f, 0.14f, 0.18f)),
+                               colours[rng.uniform_int(0, 4)]);
     }
 }
 
