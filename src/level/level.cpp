@@ -399,7 +399,7 @@ bool Level::sell_tower(TowerLogic& tower) {
     if (_moving == keep) _moving.reset();
     const double value = tower.sell_value();
     economy.earn(value);
-    _presenter.coin_popup({tower.pos.x, 0.5f, tower.pos.y}, static_cast<int>(std::floor(value + Economy::TOLERANCE)));
+    _presenter.coin_popup({tower.pos.x, 0.0f, tower.pos.y}, static_cast<int>(std::floor(value + Economy::TOLERANCE)));
     grid->release(tower.cell);
     towers.erase(it);
     _presenter.tower_removed(tower);

@@ -291,7 +291,8 @@ void Level::damage_enemy(EnemyLogic& monster, float amount, bool flash) {
     monster.servant_tower = nullptr;
     // 9.
     economy.earn(reward);
-    _presenter.coin_popup(_at(pos, 1.2f), std::max(static_cast<int>(std::llround(reward)), 1));
+    // At the ground: the popup itself starts 1.2 above where it is given.
+    _presenter.coin_popup(_at(pos, 0.0f), std::max(static_cast<int>(std::llround(reward)), 1));
     _presenter.sound("death", -8.0f);
     _presenter.sound("ui/coin", -12.0f, 1.0f, "coin");
     _presenter.monster_died(monster);
