@@ -598,6 +598,10 @@ Vec3 LevelScreen::muzzle_position(const TowerLogic& tower) const {
     return Vec3(tower.pos.x, 1.2f, tower.pos.y);
 }
 
+Vec3 LevelScreen::crystal_position(Vec2 citadel_centre) const {
+    return _citadel ? _citadel->crystal_position() : LevelPresenter::crystal_position(citadel_centre);
+}
+
 void LevelScreen::projectile_added(const Projectile& shot) {
     _shots[&shot] = std::make_unique<ProjectileView>(_kit, *_round, shot);
 }

@@ -102,6 +102,7 @@ public:
     void tower_recoiled(const TowerLogic& tower, const EnemyLogic* target) override;
     void tower_removed(const TowerLogic& tower) override;
     Vec3 muzzle_position(const TowerLogic& tower) const override;
+    Vec3 crystal_position(Vec2 citadel_centre) const override;
     void projectile_added(const Projectile& shot) override;
     void projectile_removed(const Projectile& shot) override;
     void ruin_added(Cell cell, Color main_color) override;
