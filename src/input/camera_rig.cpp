@@ -90,7 +90,14 @@ Vec3 CameraRig::eye() const {
 glm::mat4 CameraRig::view() const { return glm::lookAt(eye(), _target, Vec3(0.0f, 1.0f, 0.0f)); }
 
 glm::mat4 CameraRig::projection() const {
-    return glm::perspective(glm::radians(FOV_DEG), _viewport.x / _viewport.y, NEAR_PLANE, FAR_PLANE);
+    return glm::perspective(glm::radians(fov_y_deg()), _viewport.x / _viewport.y, NEAR_PLANE, FAR_PLANE);
+}
+
+float CameraRig::fov_y_deg() const {
+    const float aspect = _viewport.x / _viewport.y;
+    if (aspect >= WIDE_ASPECT) return FOV_DEG;
+    const float half_height = std::tan(glm::radians(FOV_DEG) * 0.5f) * WIDE_ASPECT / aspect;
+    return glm::degrees(2.0f * std::atan(half_height));
 }
 
 std::optional<Vec2> CameraRig::screen_to_ground(Vec2 pixel, float height) const {

@@ -15,7 +15,9 @@ namespace eld {
 // screen copies eye and target into its render camera.
 class CameraRig {
 public:
+    // Vertical field of view on screens of 16:9 and wider.
     static constexpr float FOV_DEG = 45.0f;
+    static constexpr float WIDE_ASPECT = 16.0f / 9.0f;
     static constexpr float NEAR_PLANE = 0.3f;
     static constexpr float FAR_PLANE = 400.0f;
 
@@ -50,6 +52,8 @@ public:
     Vec3 eye() const;
     glm::mat4 view() const;
     glm::mat4 projection() const;
+    // FOV_DEG, widened on screens narrower than 16:9 (4:3 tablets) so the map shows as wide as on a phone.
+    float fov_y_deg() const;
     Vec2 viewport() const { return _viewport; }
     // Ground point (x, z) under a pixel; none when the ray misses the ground.
     std::optional<Vec2> screen_to_ground(Vec2 pixel, float height = 0.0f) const;

@@ -112,4 +112,23 @@ TEST(CameraRig, RayAboveHorizonMissesAndDoesNotPan) {
 }
 
 }  // namespace
+// The start view shows the whole map across on phones and on 4:3 tablets alike.
+TEST(CameraRig, StartViewShowsTheMapsWidthOnEveryScreenShape) {
+    const Vec2 screens[] = {{1920.0f, 1080.0f}, {2400.0f, 1080.0f}, {1440.0f, 1080.0f}};
+    for (Vec2 screen : screens) {
+        CameraRig rig;
+        rig.set_viewport(screen);
+        rig.setup({0.0f, 0.0f}, {48.0f, 28.0f}, {24.0f, 0.0f, 15.4f}, 42.0f);
+        for (Vec3 corner : {Vec3(0, 0, 0), Vec3(48, 0, 0), Vec3(0, 0, 28), Vec3(48, 0, 28)}) {
+            const auto at = rig.world_to_screen(corner);
+            ASSERT_TRUE(at);
+            EXPECT_GE(at->x, 0.0f) << screen.x << "x" << screen.y << " corner " << corner.x << "," << corner.z;
+            EXPECT_LE(at->x, screen.x) << screen.x << "x" << screen.y << " corner " << corner.x << "," << corner.z;
+        }
+    }
+    CameraRig wide;
+    wide.set_viewport({2400.0f, 1080.0f});
+    EXPECT_FLOAT_EQ(wide.fov_y_deg(), CameraRig::FOV_DEG);
+}
+
 }  // namespace eld

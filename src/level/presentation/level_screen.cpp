@@ -241,7 +241,7 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
 }
 
 void LevelScreen::_sync_camera() {
-    _camera.fov_y = CameraRig::FOV_DEG;
+    _camera.fov_y = _rig.fov_y_deg();
     _camera.near_plane = CameraRig::NEAR_PLANE;
     _camera.far_plane = CameraRig::FAR_PLANE;
     _camera.look_at(_rig.eye(), _rig.target());
