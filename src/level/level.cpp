@@ -449,6 +449,53 @@ void Level::cancel_move() {
     if (_moving) put_down_tower(_moving->cell);
 }
 
+// ---- citadel, ruins and small obstacles ----
+
+bool Level::upgrade_citadel() {
+    if (_game_over || citadel->is_max_level()) return false;
+    if (!economy.spend(citadel->upgrade_cost())) return false;
+    citadel->upgrade();
+    _presenter.sound("upgrade", 0.0f);
+    _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
+    const int level = citadel->level();
+    const auto& texts = citadel->data().level_texts;
+    const std::string text = level >= 1 && size_t(level) <= texts.size() ? texts[size_t(level - 1)] : std::string();
+    char buf[320];
+    std::snprintf(buf, sizeof buf, "Zitadelle Stufe %d!\n%s", level, text.c_str());
+    banner(buf, 2.5f);
+    _presenter.vibrate(40);
+    return true;
+}
+
+const Ruin* Level::ruin_at(Cell cell) const {
+    auto it = std::find_if(ruins.begin(), ruins.end(), [&](const Ruin& r) { return r.cell == cell; });
+    return it != ruins.end() ? &*it : nullptr;
+}
+
+bool Level::clear_ruin(Cell cell) {
+    auto it = std::find_if(ruins.begin(), ruins.end(), [&](const Ruin& r) { return r.cell == cell; });
+    if (_game_over || it == ruins.end()) return false;
+    if (!economy.spend(it->cost)) return false;
+    ruins.erase(it);
+    grid->release(cell);
+    _presenter.sparkle(_at(grid->cell_center(cell), 0.3f));
+    _presenter.ruin_removed(cell);
+    return true;
+}
+
+bool Level::clear_obstacle(Cell cell) {
+    const SmallObstacle obstacle = grid->small_obstacle_at(cell);
+    if (_game_over || !obstacle.found()) return false;
+    if (!economy.spend(OBSTACLE_COST)) return false;
+    grid->remove_obstacle(cell);
+    // The cell kind changed without a change of occupancy; releasing it tells the grid's listeners
+    // (the buildable overlay) to look at the cell again.
+    grid->release(cell);
+    _presenter.sparkle(_at(grid->cell_center(cell), 0.4f));
+    _presenter.obstacle_removed(obstacle.kind, obstacle.index);
+    return true;
+}
+
 // ---- spawning and route choice ----
 
 EnemyLogic* Level::spawn(std::shared_ptr<const EnemyData> data, float at_distance, EnemyLogic* summoner, int route,

@@ -70,6 +70,8 @@ public:
     static constexpr float ELITE_CHANCE = 0.08f;
     static constexpr std::array<const char*, 5> ELITE_TRAITS = {"fast", "armored", "regen", "shield", "breaker"};
     static constexpr int RUIN_CLEAR_COST = 20;
+    // Gold to remove a small tree or rock, which makes its cell buildable.
+    static constexpr int OBSTACLE_COST = 15;
     // One simulation step of game time; faster speeds run more steps per frame.
     static constexpr float STEP = 1.0f / 60.0f;
     static constexpr int MAX_SPEED = 3;
@@ -152,6 +154,19 @@ public:
     // `projectiles` return to the pool when they land, so a steady round allocates none.
     std::unique_ptr<Projectile> take_projectile();
     TowerLogic* moving_tower() const { return _moving.get(); }
+
+    // --- citadel, ruins and small obstacles (the ring menu's other actions)
+    // Pays the next level and raises the citadel: upgrade sound, new hit points on the HUD, the level
+    // banner, a vibration. False at the maximum level, when the gold is short or the round is over.
+    bool upgrade_citadel();
+    // The ruin standing on the cell, or null (never built there, or cleared already).
+    const Ruin* ruin_at(Cell cell) const;
+    // Pays the ruin's cost, takes it off the list and frees its cell; false when no ruin stands on the
+    // cell any more or the gold is short.
+    bool clear_ruin(Cell cell);
+    // Pays OBSTACLE_COST and removes the small tree or rock on the cell, which is buildable from then
+    // on; false for a cell without one (or cleared already) or when the gold is short.
+    bool clear_obstacle(Cell cell);
 
     // --- monsters
     // Puts a monster into the round (what the waves, summoners and splitting do).

@@ -46,6 +46,13 @@ public:
     virtual void projectile_removed(const Projectile& shot) = 0;
     // A ruin figure at a destroyed tower's cell, in the tower's main colour.
     virtual void ruin_added(Cell cell, Color main_color) = 0;
+    // The ruin on the cell was cleared; its figure goes.
+    virtual void ruin_removed(Cell cell) { (void)cell; }
+    // The small obstacle (kind "tree" or "rock", index in the grid's list of that kind) was removed.
+    virtual void obstacle_removed(const std::string& kind, int index) {
+        (void)kind;
+        (void)index;
+    }
     virtual void citadel_flashed() = 0;
     virtual void citadel_shattered() = 0;
 
