@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_system.h"
+#include "src/core/citadel_state.h"
 #include "src/core/economy.h"
 #include "src/core/settings.h"
 #include "src/towers/tower_data.h"
@@ -51,6 +52,7 @@ LevelHud::LevelHud() {
     _build_spell_bar();
     _build_bottom();
     _build_tower_panel();
+    _build_site_panel();
     _build_pause();
     _build_end();
 }
@@ -335,6 +337,7 @@ void LevelHud::_build_tower_panel() {
 
 void LevelHud::open_tower_panel(const TowerLogic& tower, int gold, bool on_left) {
     // The panel opens on the half of the screen away from the tower, so the tower stays in view.
+    close_site_panel();
     _tower_panel->place(on_left ? Anchor::LEFT : Anchor::RIGHT, Vec2(380.0f, 470.0f), Vec2(20.0f, 20.0f));
     _tower_panel->visible = true;
     refresh_tower_panel(tower, gold);
@@ -365,6 +368,83 @@ void LevelHud::refresh_tower_panel(const TowerLogic& tower, int gold) {
 
 void LevelHud::close_tower_panel() { _tower_panel->visible = false; }
 bool LevelHud::is_tower_panel_open() const { return _tower_panel->visible; }
+
+// ---- site panel (citadel, ruin, small obstacle) ----
+
+namespace {
+// Width and the citadel's height; the clearing panel has no title line and fewer text lines.
+constexpr Vec2 SITE_PANEL_SIZE{400.0f, 300.0f};
+constexpr float RUIN_PANEL_HEIGHT = 220.0f;
+}  // namespace
+
+void LevelHud::_build_site_panel() {
+    _site_panel = _screen->add<Panel>(theme().panel);
+    _site_panel->name = "site_panel";
+    _site_panel->padding = Vec2(18.0f, 16.0f);
+    _site_panel->visible = false;
+    _place_site_panel(false, SITE_PANEL_SIZE.y);
+    auto* col = _site_panel->add<Column>(12.0f);
+    _site_title = _label(col, "", 28.0f, "site_title");
+    _site_text = _label(col, "", 20.0f, "site_text");
+    _site_text->wrap = true;
+    _site_text->custom_min_size = Vec2(SITE_PANEL_SIZE.x - 36.0f, 0.0f);
+    _site_action = _button(col, "", Vec2(SITE_PANEL_SIZE.x - 36.0f, 70.0f), "site_action_button", 24.0f);
+    _site_action->pressed.connect([this] { upgrade_pressed.emit(); });
+}
+
+void LevelHud::_place_site_panel(bool on_left, float height) {
+    // Like the tower panel: on the half of the screen away from what it is about.
+    _site_panel->place(on_left ? Anchor::LEFT : Anchor::RIGHT, Vec2(SITE_PANEL_SIZE.x, height), Vec2(20.0f, 20.0f));
+}
+
+void LevelHud::open_citadel_panel(const CitadelState& citadel, int gold, bool on_left) {
+    close_tower_panel();
+    _place_site_panel(on_left, SITE_PANEL_SIZE.y);
+    _site_panel->visible = true;
+    _site_title->visible = true;
+    refresh_citadel_panel(citadel, gold);
+}
+
+void LevelHud::refresh_citadel_panel(const CitadelState& c, int gold) {
+    _site_title->set_text(fmt("🏰 Zitadelle · Stufe %d", c.level()));
+    const auto& texts = c.data().level_texts;
+    std::string next;
+    if (!c.is_max_level() && size_t(c.level()) < texts.size()) next = "\nNächste Stufe: " + texts[size_t(c.level())];
+    _site_text->set_text(fmt("❤ %d / %d   🎯 %.1f%s", static_cast<int>(std::ceil(c.hp())),
+                             static_cast<int>(std::lround(c.max_hp())), c.attack_range(), next.c_str()));
+    if (c.is_max_level()) {
+        _site_action->set_text("★ Höchste Stufe");
+        _site_action->set_enabled(false);
+        _site_action->modulate = Color(1.0f);
+        return;
+    }
+    const int cost = c.upgrade_cost();
+    _site_action->set_text(fmt("⬆ Verbessern  💰 %d", cost));
+    _site_action->set_enabled(true);
+    _site_action->modulate = gold >= cost ? Color(1.0f) : GREY_CARD;
+}
+
+void LevelHud::open_ruin_panel(int cost, int gold, const std::string& caption, const std::string& text, bool on_left) {
+    close_tower_panel();
+    _place_site_panel(on_left, RUIN_PANEL_HEIGHT);
+    _site_panel->visible = true;
+    _site_cost = cost;
+    _site_caption = caption;
+    // The text says what it is; the button carries the caption and the price.
+    _site_title->visible = false;
+    _site_title->set_text("");
+    _site_text->set_text(text);
+    refresh_ruin_panel(gold);
+}
+
+void LevelHud::refresh_ruin_panel(int gold) {
+    _site_action->set_text(fmt("%s  💰 %d", _site_caption.c_str(), _site_cost));
+    _site_action->set_enabled(true);
+    _site_action->modulate = gold >= _site_cost ? Color(1.0f) : GREY_CARD;
+}
+
+void LevelHud::close_site_panel() { _site_panel->visible = false; }
+bool LevelHud::is_site_panel_open() const { return _site_panel->visible; }
 
 // ---- coin popups ----
 
@@ -485,6 +565,7 @@ bool LevelHud::is_end_shown() const { return _end_layer && _end_layer->visible; 
 void LevelHud::_show_end() {
     _banner->visible = false;
     close_tower_panel();
+    close_site_panel();
     _end_layer->visible = true;
 }
 

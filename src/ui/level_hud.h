@@ -23,6 +23,7 @@
 
 namespace eld {
 
+class CitadelState;
 class TowerData;
 class TowerLogic;
 
@@ -54,7 +55,8 @@ public:
     engine::Signal<> give_up_pressed;
     // The speed factor chosen with the speed button (1, 2 or 3).
     engine::Signal<int> speed_changed;
-    // The tower panel's buttons.
+    // The tower panel's buttons; the site panel's one button (upgrade the citadel, clear a ruin or an
+    // obstacle) also reports upgrade_pressed.
     engine::Signal<> upgrade_pressed;
     engine::Signal<> sell_pressed;
     engine::Signal<> repair_pressed;
@@ -93,6 +95,19 @@ public:
     void refresh_tower_panel(const TowerLogic& tower, int gold);
     void close_tower_panel();
     bool is_tower_panel_open() const;
+
+    // The site panel, for the citadel or for a ruin or small obstacle; one at a time, like the
+    // tower panel. Its action button is greyed (yet pressable) while the gold is short.
+    void open_citadel_panel(const CitadelState& citadel, int gold, bool on_left = false);
+    void refresh_citadel_panel(const CitadelState& citadel, int gold);
+    void open_ruin_panel(int cost, int gold, const std::string& caption, const std::string& text, bool on_left = false);
+    void refresh_ruin_panel(int gold);
+    void close_site_panel();
+    bool is_site_panel_open() const;
+    const std::string& site_title() const { return _site_title->text(); }
+    const std::string& site_text() const { return _site_text->text(); }
+    const std::string& site_action_text() const { return _site_action->text(); }
+    const engine::Button* site_action() const { return _site_action; }
 
     // Gold amounts floating up from a world point; update() moves them with the camera.
     void add_popup_anchor(Vec3 world, int amount);
@@ -139,6 +154,8 @@ private:
     void _build_spell_bar();
     void _build_bottom();
     void _build_tower_panel();
+    void _build_site_panel();
+    void _place_site_panel(bool on_left, float height);
     void _build_pause();
     void _build_end();
     void _show_end();
@@ -182,6 +199,14 @@ private:
     engine::Button* _sell = nullptr;
     engine::Button* _repair = nullptr;
     engine::Button* _targeting = nullptr;
+
+    engine::Panel* _site_panel = nullptr;
+    engine::Label* _site_title = nullptr;
+    engine::Label* _site_text = nullptr;
+    engine::Button* _site_action = nullptr;
+    // The clearing cost and caption of the open ruin panel, kept for refreshes.
+    int _site_cost = 0;
+    std::string _site_caption;
 
     engine::Button* _give_up = nullptr;
     engine::Label* _end_stars = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/ui_system.h"
+#include "src/core/settings.h"
 #include "src/core/sfx.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/projectiles/projectile.h"
@@ -26,6 +27,7 @@ namespace {
 const Color RANGE_OK{0.2f, 1.0f, 0.3f, 0.18f};
 const Color RANGE_BAD{1.0f, 0.15f, 0.1f, 0.18f};
 const Color RANGE_SELECTED{1.0f, 0.95f, 0.6f, 0.15f};
+const Color RANGE_CITADEL{0.5f, 0.9f, 1.0f, 0.12f};
 constexpr const char* DROP_BUILD = "Loslassen zum Bauen – zurück auf die Leiste = abbrechen";
 constexpr const char* DROP_MOVE = "Loslassen zum Versetzen – zurück auf die Leiste = abbrechen";
 constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
@@ -142,6 +144,10 @@ void LevelScreen::exit() {
     _enemies.clear();
     _towers.clear();
     _shots.clear();
+    _ruin_figures.clear();
+    _selected = nullptr;
+    _citadel_selected = false;
+    _site.reset();
     // The grid goes with the round.
     if (_map) _map->unfollow();
     _level.reset();
@@ -229,11 +235,11 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _citadel->update(game_dt);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
-    if (_selected) {
+    if (_selected || _citadel_selected) {
         _menu_timer -= real_dt;
         if (_menu_timer <= 0.0f) {
             _menu_timer = 0.3f;
-            _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
+            _refresh_menu();
         }
     }
     _hud->update(real_dt, [this](Vec3 w) { return _project(w); });
@@ -340,9 +346,43 @@ TowerLogic* LevelScreen::tower_at_screen(Vec2 ui_pos) const {
     return best;
 }
 
+std::optional<LevelScreen::SiteRecord> LevelScreen::ruin_at_screen(Vec2 ui_pos) const {
+    for (const Ruin& r : _level->ruins) {
+        const Vec2 c = _level->grid->cell_center(r.cell);
+        const auto s = _project(Vec3(c.x, _level->grid->ground_height(c) + 0.2f, c.y));
+        if (s && glm::length(*s - ui_pos) < RUIN_PICK_PX) return SiteRecord{r.cell, r.cost, {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelScreen::SiteRecord> LevelScreen::obstacle_at_screen(Vec2 ui_pos) const {
+    const auto hit = _rig.screen_to_ground(ui_pos);
+    if (!hit) return std::nullopt;
+    const Cell cell = _level->grid->ground_to_cell(*hit);
+    const SmallObstacle what = _level->grid->small_obstacle_at(cell);
+    if (!what.found()) return std::nullopt;
+    return SiteRecord{cell, Level::OBSTACLE_COST, what};
+}
+
+bool LevelScreen::citadel_at_screen(Vec2 ui_pos) const {
+    const Vec2 at = _level->map_data->citadel_pos;
+    const float base = _level->grid->ground_height(at);
+    for (float h : {1.0f, 4.0f, 7.0f, 10.0f}) {
+        const auto s = _project(Vec3(at.x, base + h, at.y));
+        if (s && glm::length(*s - ui_pos) < CITADEL_PICK_PX) return true;
+    }
+    return false;
+}
+
 void LevelScreen::_on_tap(Vec2 ui_pos) {
     TowerLogic* t = tower_at_screen(ui_pos);
-    if (t && t != _selected) select_tower(t);
+    std::optional<SiteRecord> site;
+    if (!t) site = ruin_at_screen(ui_pos);
+    if (!t && !site) site = obstacle_at_screen(ui_pos);
+    const bool site_selected = site && _site && _site->cell == site->cell;
+    if (!t && site && !site_selected) select_ruin(*site);
+    else if (t && t != _selected) select_tower(t);
+    else if (!t && !site_selected && !_citadel_selected && citadel_at_screen(ui_pos)) select_citadel();
     else deselect();
 }
 
@@ -491,23 +531,94 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     _selected = tower;
     _show_range(tower->pos, tower->attack_range(), RANGE_SELECTED);
     _hud->set_info("");
-    const auto at = _project(Vec3(tower->pos.x, 0.0f, tower->pos.y));
-    const bool right_half = at && at->x > _rig.viewport().x * 0.5f;
-    _hud->open_tower_panel(*tower, _level->economy.display_gold(), right_half);
+    _hud->open_tower_panel(*tower, _level->economy.display_gold(), _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
     _menu_timer = 0.3f;
 }
 
+bool LevelScreen::_panel_on_left(Vec3 world) const {
+    const auto at = _project(world);
+    return at && at->x > _rig.viewport().x * 0.5f;
+}
+
+void LevelScreen::select_citadel() {
+    deselect();
+    if (!_level) return;
+    _citadel_selected = true;
+    const Vec2 at = _level->map_data->citadel_pos;
+    _show_range(at, _level->citadel->attack_range() + _level->map_data->citadel_radius, RANGE_CITADEL);
+    _hud->set_info("");
+    _hud->open_citadel_panel(*_level->citadel, _level->economy.display_gold(), _panel_on_left(Vec3(at.x, 2.0f, at.y)));
+    _menu_timer = 0.3f;
+}
+
+void LevelScreen::select_ruin(const SiteRecord& record) {
+    deselect();
+    if (!_level) return;
+    _site = record;
+    _hud->set_info("");
+    const Vec2 c = _level->grid->cell_center(record.cell);
+    const bool left = _panel_on_left(Vec3(c.x, 0.3f, c.y));
+    const int gold = _level->economy.display_gold();
+    if (record.is_obstacle()) _hud->open_ruin_panel(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT, left);
+    else _hud->open_ruin_panel(record.cost, gold, RUIN_CAPTION, RUIN_TEXT, left);
+}
+
 void LevelScreen::deselect() {
-    if (!_selected) return;
+    if (!_selected && !_citadel_selected && !_site) return;
     _selected = nullptr;
+    _citadel_selected = false;
+    _site.reset();
     _hide_range();
     if (_hud) {
         _hud->close_tower_panel();
+        _hud->close_site_panel();
         _hud->set_info(_idle_info());
     }
 }
 
+void LevelScreen::_refresh_menu() {
+    if (!_hud || !_level) return;
+    const int gold = _level->economy.display_gold();
+    if (_selected) _hud->refresh_tower_panel(*_selected, gold);
+    else if (_citadel_selected) _hud->refresh_citadel_panel(*_level->citadel, gold);
+    else if (_site) _hud->refresh_ruin_panel(gold);
+}
+
+bool LevelScreen::upgrade_citadel() {
+    if (!_level || _level->citadel->is_max_level()) return false;
+    if (!_level->upgrade_citadel()) {
+        if (!_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        return false;
+    }
+    if (_citadel) _citadel->play_upgrade();
+    select_citadel();
+    return true;
+}
+
+bool LevelScreen::clear_ruin(const SiteRecord& record) {
+    if (!_level) return false;
+    const bool done = record.is_obstacle() ? _level->clear_obstacle(record.cell) : _level->clear_ruin(record.cell);
+    if (!done) {
+        // Still standing: a refusal can only be the gold.
+        const bool standing = record.is_obstacle() ? _level->grid->small_obstacle_at(record.cell).found()
+                                                   : _level->ruin_at(record.cell) != nullptr;
+        if (standing && !_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        return false;
+    }
+    deselect();
+    return true;
+}
+
 void LevelScreen::upgrade_selected() {
+    if (_site) {
+        const SiteRecord record = *_site;
+        clear_ruin(record);
+        return;
+    }
+    if (_citadel_selected) {
+        upgrade_citadel();
+        return;
+    }
     TowerLogic* t = _selected;
     if (!t || t->is_max_level()) return;
     if (!_level->upgrade_tower(*t)) {
@@ -538,7 +649,7 @@ void LevelScreen::repair_selected() {
         _hud->show_banner(NO_GOLD, 1.5f);
         return;
     }
-    _hud->refresh_tower_panel(*t, _level->economy.display_gold());
+    _refresh_menu();
 }
 
 void LevelScreen::targeting_pressed() {
@@ -617,12 +728,27 @@ void LevelScreen::ruin_added(Cell cell, Color main_color) {
     const Vec2 c = _level->grid->cell_center(cell);
     auto* ruin = _round->add<Node>();
     ruin->position = Vec3(c.x, 0.0f, c.y);
+    _ruin_figures.emplace_back(cell, ruin);
     _kit.part(ruin, ShapeKit::BOX, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.8f, 0.16f, 0.8f), Color(0.4f, 0.38f, 0.36f, 1.0f));
     for (int k = 0; k < 4; ++k) {
         const float a = float(k) * 1.7f;
         _kit.part(ruin, ShapeKit::BOX, Vec3(std::cos(a) * 0.25f, 0.22f, std::sin(a) * 0.25f), Vec3(0.2f, 0.3f + 0.1f * float(k % 2), 0.2f),
                   darker(main_color, 0.4f));
     }
+}
+
+void LevelScreen::ruin_removed(Cell cell) {
+    if (_site && !_site->is_obstacle() && _site->cell == cell) deselect();
+    for (auto it = _ruin_figures.begin(); it != _ruin_figures.end(); ++it) {
+        if (it->first != cell) continue;
+        it->second->queue_free();
+        _ruin_figures.erase(it);
+        return;
+    }
+}
+
+void LevelScreen::obstacle_removed(const std::string& kind, int index) {
+    if (_map) _map->hide_obstacle(kind, index);
 }
 
 void LevelScreen::citadel_flashed() {
@@ -652,8 +778,8 @@ void LevelScreen::music(std::string_view name) {
     else Sfx::music(name);
 }
 
-// The desktop build has no vibration motor; the Android layer will take this over.
-void LevelScreen::vibrate(int milliseconds) { (void)milliseconds; }
+// Only while the player has vibration on; the device layer decides whether a motor exists.
+void LevelScreen::vibrate(int milliseconds) { Settings::vibrate(milliseconds); }
 
 void LevelScreen::banner(const std::string& text, float seconds) {
     if (_hud) _hud->show_banner(text, seconds);
@@ -664,7 +790,7 @@ void LevelScreen::banner(const std::string& text, float seconds) {
 void LevelScreen::set_gold(int gold) {
     if (!_hud) return;
     _hud->set_gold(gold);
-    if (_selected) _hud->refresh_tower_panel(*_selected, gold);
+    _refresh_menu();
 }
 void LevelScreen::set_citadel_hp(float hp, float max_hp) {
     if (_hud) _hud->set_citadel_hp(hp, max_hp);

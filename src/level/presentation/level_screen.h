@@ -36,6 +36,21 @@ public:
     static constexpr float DRAG_FINGER_OFFSET = 110.0f;
     static constexpr float TAP_MAX_MOVE = 24.0f;
     static constexpr float TOWER_PICK_PX = 70.0f;
+    static constexpr float RUIN_PICK_PX = 60.0f;
+    static constexpr float CITADEL_PICK_PX = 90.0f;
+    static constexpr const char* OBSTACLE_CAPTION = "🪓 Entfernen";
+    static constexpr const char* OBSTACLE_TEXT = "Kleines Hindernis – entfernen, dann kann hier gebaut werden";
+    static constexpr const char* RUIN_CAPTION = "🧹 Räumen";
+    static constexpr const char* RUIN_TEXT = "Ruine – räumen, dann kann hier wieder gebaut werden";
+
+    // A ruin or a small obstacle the player can pay to clear: what a tap on one selects.
+    struct SiteRecord {
+        Cell cell{0, 0};
+        int cost = 0;
+        // Kind and index of the small tree or rock; empty for a ruin.
+        SmallObstacle obstacle;
+        bool is_obstacle() const { return obstacle.found(); }
+    };
     // Holding a tower this long picks it up to move it.
     static constexpr double LONG_PRESS_SECONDS = 0.45;
 
@@ -80,6 +95,19 @@ public:
     void repair_selected();
     void targeting_pressed();
     TowerLogic* tower_at_screen(Vec2 ui_pos) const;
+    // The first ruin of the round's list near the finger, or none.
+    std::optional<SiteRecord> ruin_at_screen(Vec2 ui_pos) const;
+    // The small obstacle on the ground cell under the finger, or none.
+    std::optional<SiteRecord> obstacle_at_screen(Vec2 ui_pos) const;
+    bool citadel_at_screen(Vec2 ui_pos) const;
+    void select_citadel();
+    void select_ruin(const SiteRecord& record);
+    // Pays for and clears the ruin or obstacle, then deselects; false when the round refused it.
+    bool clear_ruin(const SiteRecord& record);
+    // Pays for the citadel's next level, plays it and selects the citadel anew; false when refused.
+    bool upgrade_citadel();
+    bool is_citadel_selected() const { return _citadel_selected; }
+    const std::optional<SiteRecord>& selected_site() const { return _site; }
 
     Level* level() const { return _level.get(); }
     LevelHud* hud() const { return _hud.get(); }
@@ -106,6 +134,8 @@ public:
     void projectile_added(const Projectile& shot) override;
     void projectile_removed(const Projectile& shot) override;
     void ruin_added(Cell cell, Color main_color) override;
+    void ruin_removed(Cell cell) override;
+    void obstacle_removed(const std::string& kind, int index) override;
     void citadel_flashed() override;
     void citadel_shattered() override;
     void bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) override;
@@ -170,6 +200,11 @@ private:
     bool _press_moved = false;
     Vec2 _pointer{0.0f};
     TowerLogic* _selected = nullptr;
+    // The other selections; at most one of tower, citadel and site is set.
+    bool _citadel_selected = false;
+    std::optional<SiteRecord> _site;
+    // Ruin figures by the cell they stand on.
+    std::vector<std::pair<Cell, engine::Node*>> _ruin_figures;
     // The tower under the tracked press, the press's start on the screen's running clock.
     TowerLogic* _press_tower = nullptr;
     double _press_time = 0.0;
@@ -188,6 +223,10 @@ private:
     void _show_range(Vec2 at, float radius, Color color);
     void _hide_range();
     void _reopen();
+    // Brings the open panel up to date with the gold and the selection's state.
+    void _refresh_menu();
+    // Whether a panel for something at that world point opens on the left half.
+    bool _panel_on_left(Vec3 world) const;
 };
 
 // Puts the round screen into the switcher under NAME.

@@ -1,0 +1,172 @@
+// The citadel and a small obstacle tapped on the round screen in a real window under Xvfb: the
+// citadel's panel upgrades it, the obstacle's panel clears it, and the cell is buildable afterwards.
+// Screenshots site_panel_citadel and site_panel_obstacle show both panels over the round.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/content_overlay.h"
+#include "engine/core/record_reader.h"
+#include "engine/core/user_files.h"
+#include "engine/platform/app_loop.h"
+#include "engine/ui/script_runner.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_system.h"
+#include "src/core/map_data.h"
+#include "src/core/map_grid.h"
+#include "src/core/settings.h"
+#include "src/input/camera_rig.h"
+#include "src/level/presentation/level_screen.h"
+#include "src/progression/progress.h"
+#include "tests/app_run_support.h"
+#include "tests/test_dir.h"
+
+namespace eld {
+namespace {
+
+const char* const STAGE = "data/levels/m01_l1";
+
+std::string at_point(Vec2 p) { return R"("x": )" + std::to_string(int(p.x)) + R"(, "y": )" + std::to_string(int(p.y)); }
+
+TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
+    if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const std::string shots = test::screenshot_folder();
+    std::filesystem::create_directories(shots);
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    Progress::reload();
+    Settings::set_quality(Settings::LOW);
+
+    // Where the citadel and a small obstacle in the middle of the start view lie on the screen.
+    auto map = engine::load_record<MapData>(STAGE);
+    ASSERT_TRUE(map);
+    MapGrid grid(map);
+    const int win_w = 1280, win_h = 720;
+    const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
+    CameraRig rig;
+    rig.set_viewport(ui);
+    const Vec2 size = Vec2(map->size) * map->cell_size;
+    rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    const Vec2 citadel = map->citadel_pos;
+    const auto citadel_at = rig.world_to_screen(Vec3(citadel.x, 4.0f, citadel.y));
+    ASSERT_TRUE(citadel_at);
+    std::optional<Cell> obstacle;
+    Vec2 obstacle_at(0.0f);
+    for (int y = 0; y < grid.height() && !obstacle; ++y) {
+        for (int x = 0; x < grid.width() && !obstacle; ++x) {
+            if (!grid.small_obstacle_at(Cell(x, y)).found()) continue;
+            const Vec2 c = grid.cell_center(Cell(x, y));
+            const auto s = rig.world_to_screen(Vec3(c.x, 0.0f, c.y));
+            // Clear of the side panels, the HUD bars and the citadel's own pick circle.
+            if (!s || s->x < ui.x * 0.35f || s->x > ui.x * 0.65f || s->y < ui.y * 0.3f || s->y > ui.y * 0.7f) continue;
+            if (glm::length(*s - *citadel_at) < 300.0f) continue;
+            obstacle = Cell(x, y);
+            obstacle_at = *s;
+        }
+    }
+    ASSERT_TRUE(obstacle) << "no small obstacle in the middle of the start view";
+
+    std::ostringstream js;
+    const auto tap = [&](double at, const std::string& where) {
+        js << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, "
+           << R"({"at": )" << at + 0.04 << R"(, "type": "release"},)"
+           << "\n";
+    };
+    js << "[\n";
+    tap(0.5, at_point(*citadel_at));
+    js << R"({"at": 0.62, "type": "screenshot", "name": "site_panel_citadel"},)"
+       << "\n";
+    tap(0.7, R"("control": "site_action_button")");
+    // The obstacle is selected, tapped again to close its panel, and selected once more.
+    tap(0.9, at_point(obstacle_at));
+    tap(1.0, at_point(obstacle_at));
+    tap(1.1, at_point(obstacle_at));
+    js << R"({"at": 1.22, "type": "screenshot", "name": "site_panel_obstacle"},)"
+       << "\n";
+    tap(1.3, R"("control": "site_action_button")");
+    js << R"({"at": 1.5, "type": "screenshot", "name": "site_panel_cleared"})"
+       << "\n]\n";
+    test::TempDir dir;
+    dir.write("sites.json", js.str());
+
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    engine::AppOptions opt;
+    opt.width = win_w;
+    opt.height = win_h;
+    opt.fixed_dt = true;
+    {
+        engine::AppLoop loop(opt);
+        register_level_screen(loop.screens());
+        std::string problem, error;
+        ASSERT_TRUE(loop.start(&problem)) << problem;
+        test::pin_gl_driver();
+        engine::ScriptRunner runner;
+        ASSERT_TRUE(runner.load(dir.file("sites.json"), error)) << error;
+        ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), shots, true, problem)) << problem;
+        // Enough gold for both, given once the round stands; every panel text shown is kept.
+        bool funded = false;
+        std::set<std::string> seen;
+        // Each time the site panel opened (true) or closed (false).
+        std::vector<bool> panel_changes;
+        loop.add_frame_hook([&](double) {
+            auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+            if (!screen || !screen->level()) return;
+            if (!funded) {
+                screen->level()->economy.gold = 1000.0;
+                funded = true;
+            }
+            const LevelHud& hud = *screen->hud();
+            if (panel_changes.empty() ? hud.is_site_panel_open() : panel_changes.back() != hud.is_site_panel_open())
+                panel_changes.push_back(hud.is_site_panel_open());
+            if (hud.is_site_panel_open()) {
+                seen.insert(hud.site_title());
+                seen.insert(hud.site_text());
+                seen.insert(hud.site_action_text());
+            }
+        });
+        loop.screens().open(LevelScreen::NAME);
+        loop.run();
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+        ASSERT_NE(screen, nullptr);
+        Level& level = *screen->level();
+        EXPECT_EQ(level.citadel->level(), 2);
+        EXPECT_DOUBLE_EQ(level.economy.gold, 1000.0 - 150.0 - Level::OBSTACLE_COST);
+        EXPECT_TRUE(level.grid->is_buildable(*obstacle));
+        EXPECT_FALSE(screen->is_citadel_selected());
+        EXPECT_FALSE(screen->selected_site());
+        EXPECT_FALSE(screen->hud()->is_site_panel_open());
+        // The overlay shows the cleared cell as free.
+        const Color free = screen->map_view()->overlay_color(*obstacle);
+        EXPECT_GT(free.g, free.r);
+        EXPECT_TRUE(screen->hud()->banner_text().find("Zitadelle Stufe 2!") == 0) << screen->hud()->banner_text();
+
+        // Open for the citadel (and anew after its upgrade in the same frame), the obstacle's panel
+        // in its place, closed by the second tap, opened by the third, closed by the clearing.
+        EXPECT_EQ(panel_changes, (std::vector<bool>{true, false, true, false}));
+        EXPECT_TRUE(seen.count("🏰 Zitadelle · Stufe 1"));
+        EXPECT_TRUE(seen.count("⬆ Verbessern  💰 150"));
+        // Selected anew after the upgrade, with the next price.
+        EXPECT_TRUE(seen.count("🏰 Zitadelle · Stufe 2"));
+        EXPECT_TRUE(seen.count("⬆ Verbessern  💰 300"));
+        EXPECT_TRUE(seen.count(LevelScreen::OBSTACLE_TEXT));
+        EXPECT_TRUE(seen.count("🪓 Entfernen  💰 15"));
+        loop.screens().close_current();
+        engine::ui_system().uninstall();
+    }
+    LevelScreen::next_setup() = LevelSetup{};
+    for (const char* name : {"site_panel_citadel", "site_panel_obstacle"})
+        EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
+}
+
+}  // namespace
+}  // namespace eld
