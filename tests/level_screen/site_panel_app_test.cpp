@@ -3,6 +3,7 @@
 // Screenshots site_panel_citadel and site_panel_obstacle show both panels over the round.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "engine/core/user_files.h"
+#include "engine/input/input_event.h"
 #include "engine/platform/app_loop.h"
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_root.h"
@@ -83,14 +85,15 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     js << R"({"at": 0.62, "type": "screenshot", "name": "site_panel_citadel"},)"
        << "\n";
     tap(0.7, R"("control": "site_action_button")");
-    // The obstacle is selected, tapped again to close its panel, and selected once more.
+    // The obstacle is selected, tapped again to close its panel, and selected once more; the taps
+    // are farther apart than a double tap, which would reset the camera.
     tap(0.9, at_point(obstacle_at));
-    tap(1.0, at_point(obstacle_at));
-    tap(1.1, at_point(obstacle_at));
-    js << R"({"at": 1.22, "type": "screenshot", "name": "site_panel_obstacle"},)"
+    tap(1.3, at_point(obstacle_at));
+    tap(1.7, at_point(obstacle_at));
+    js << R"({"at": 1.82, "type": "screenshot", "name": "site_panel_obstacle"},)"
        << "\n";
-    tap(1.3, R"("control": "site_action_button")");
-    js << R"({"at": 1.5, "type": "screenshot", "name": "site_panel_cleared"})"
+    tap(1.9, R"("control": "site_action_button")");
+    js << R"({"at": 2.1, "type": "screenshot", "name": "site_panel_cleared"})"
        << "\n]\n";
     test::TempDir dir;
     dir.write("sites.json", js.str());
@@ -166,6 +169,90 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     LevelScreen::next_setup() = LevelSetup{};
     for (const char* name : {"site_panel_citadel", "site_panel_obstacle"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
+}
+
+// A tower's ruin is tapped, refused while the gold is short (the panel stays open), and cleared:
+// its figure goes and the cell takes a tower again.
+TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
+    if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    test::TempDir user;
+    engine::UserFiles::set_root(user.path());
+    Progress::reload();
+    Settings::set_quality(Settings::LOW);
+    LevelSetup setup;
+    setup.map = STAGE;
+    setup.from_session = false;
+    LevelScreen::next_setup() = setup;
+    engine::AppOptions opt;
+    opt.width = 1280;
+    opt.height = 720;
+    engine::AppLoop loop(opt);
+    std::string problem;
+    ASSERT_TRUE(loop.start(&problem)) << problem;
+    test::pin_gl_driver();
+    {
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        Level& level = *screen.level();
+        // A free cell in the middle of the view.
+        const Vec2 ui = engine::ui_system().root().size();
+        std::optional<Cell> home;
+        for (int y = 0; y < level.grid->height() && !home; ++y) {
+            for (int x = 0; x < level.grid->width() && !home; ++x) {
+                const Vec2 c = level.grid->cell_center(Cell(x, y));
+                const auto s = screen.rig().world_to_screen(Vec3(c.x, 0.2f, c.y));
+                if (level.grid->is_buildable(Cell(x, y)) && s && std::abs(s->x - ui.x * 0.5f) < 150.0f &&
+                    std::abs(s->y - ui.y * 0.5f) < 150.0f)
+                    home = Cell(x, y);
+            }
+        }
+        ASSERT_TRUE(home);
+        TowerLogic* tower = level.build_tower(level.towers_available.front(), *home);
+        ASSERT_NE(tower, nullptr);
+        level.damage_tower(*tower, 1e6f, tower->pos, "melee");
+        ASSERT_EQ(level.ruins.size(), 1u);
+        EXPECT_EQ(screen.ruin_figures(), 1);
+        const Vec2 c = level.grid->cell_center(*home);
+        const Vec2 at = *screen.rig().world_to_screen(Vec3(c.x, 0.2f, c.y));
+        const auto tap = [&] {
+            engine::InputEvent e;
+            e.type = engine::InputType::PRESS;
+            e.is_touch = true;
+            e.position = at;
+            engine::ui_system().dispatch(e);
+            screen.update(0.05);
+            e.type = engine::InputType::RELEASE;
+            engine::ui_system().dispatch(e);
+        };
+        tap();
+        ASSERT_TRUE(screen.selected_site());
+        EXPECT_FALSE(screen.selected_site()->is_obstacle());
+        EXPECT_EQ(screen.hud()->site_text(), LevelScreen::RUIN_TEXT);
+        EXPECT_EQ(screen.hud()->site_action_text(), "🧹 Räumen  💰 20");
+
+        // A gold change refreshes the open panel: one gold short greys the button.
+        level.economy.gold = 19.0;
+        level.economy.earn(0.0);
+        EXPECT_LT(screen.hud()->site_action()->modulate.a, 1.0f);
+        screen.upgrade_selected();
+        EXPECT_EQ(level.ruins.size(), 1u);
+        EXPECT_TRUE(screen.hud()->is_site_panel_open());
+        EXPECT_EQ(screen.hud()->banner_text(), "Zu wenig Gold!");
+
+        level.economy.earn(1.0);
+        EXPECT_EQ(screen.hud()->site_action()->modulate, Color(1.0f));
+        screen.upgrade_selected();
+        EXPECT_TRUE(level.ruins.empty());
+        EXPECT_EQ(screen.ruin_figures(), 0);
+        EXPECT_FALSE(screen.selected_site());
+        EXPECT_FALSE(screen.hud()->is_site_panel_open());
+        EXPECT_DOUBLE_EQ(level.economy.gold, 0.0);
+        EXPECT_TRUE(level.grid->is_buildable(*home));
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+    LevelScreen::next_setup() = LevelSetup{};
 }
 
 }  // namespace

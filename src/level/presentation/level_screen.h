@@ -117,6 +117,7 @@ public:
     int enemy_views() const { return static_cast<int>(_enemies.size()); }
     int tower_views() const { return static_cast<int>(_towers.size()); }
     int projectile_views() const { return static_cast<int>(_shots.size()); }
+    int ruin_figures() const { return static_cast<int>(_ruin_figures.size()); }
     // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
     double last_view_ms() const { return _view_ms; }
     // Moves every view one frame without stepping the round (benchmark).
