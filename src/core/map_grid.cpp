@@ -187,6 +187,8 @@ SmallObstacle MapGrid::small_obstacle_at(eld::Cell cell) const {
 bool MapGrid::remove_obstacle(eld::Cell cell) {
     if (!in_bounds(cell) || _cells[_index(cell)] != OBSTACLE) return false;
     _cells[_index(cell)] = FREE;
+    // A cleared cell is free ground now: the listeners (buildable overlay, grass) look at it again.
+    _notify(cell, is_occupied(cell));
     return true;
 }
 

@@ -85,8 +85,8 @@ public:
     // 1.5 on ice, else 0.55 in quicksand, else 1.0.
     float speed_factor(Vec2 p) const;
     SmallObstacle small_obstacle_at(eld::Cell cell) const;
-    // Clears an obstacle cell to FREE (the tree and rock lists stay, the view hides the figure);
-    // false for any other cell.
+    // Clears an obstacle cell to FREE (the tree and rock lists stay, the view hides the figure) and
+    // tells the occupancy listeners about the cell; false for any other cell.
     bool remove_obstacle(eld::Cell cell);
 
     // --- distance helpers

@@ -488,9 +488,6 @@ bool Level::clear_obstacle(Cell cell) {
     if (_game_over || !obstacle.found()) return false;
     if (!economy.spend(OBSTACLE_COST)) return false;
     grid->remove_obstacle(cell);
-    // The cell kind changed without a change of occupancy; releasing it tells the grid's listeners
-    // (the buildable overlay) to look at the cell again.
-    grid->release(cell);
     _presenter.sparkle(_at(grid->cell_center(cell), 0.4f));
     _presenter.obstacle_removed(obstacle.kind, obstacle.index);
     return true;

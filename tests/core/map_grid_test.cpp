@@ -296,7 +296,10 @@ TEST(MapGrid, SmallObstaclesAreClearedByKindAndIndex) {
 
     GridCell cleared = cell_of(grid.trees()[small_tree]);
     auto trees_before = grid.trees();
+    std::vector<GridCell> told;
+    grid.on_occupancy_changed([&](GridCell c, bool) { told.push_back(c); });
     EXPECT_TRUE(grid.remove_obstacle(cleared));
+    EXPECT_EQ(told, std::vector<GridCell>{cleared}) << "the overlay must learn the cell is free";
     EXPECT_EQ(grid.get_cell(cleared), MapGrid::FREE);
     EXPECT_TRUE(grid.is_buildable(cleared));
     EXPECT_FALSE(grid.small_obstacle_at(cleared).found());

@@ -30,6 +30,7 @@
 #include "src/progression/progress.h"
 #include "tests/app_run_support.h"
 #include "tests/test_dir.h"
+#include "tests/level_screen/round_window.h"
 
 namespace eld {
 namespace {
@@ -182,21 +183,9 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
 // and without enough gold. Each says why (except the bar, which just cancels) and costs nothing.
 TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    test::TempDir user;
-    engine::UserFiles::set_root(user.path());
-    low_quality();
-    LevelSetup setup;
-    setup.map = STAGE;
-    setup.from_session = false;
-    LevelScreen::next_setup() = setup;
-    engine::AppOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    engine::AppLoop loop(opt);
-    std::string problem;
-    ASSERT_TRUE(loop.start(&problem)) << problem;
-    pin_gl_driver();
+    test::RoundWindow window(STAGE);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
     {
         LevelScreen screen;
         screen.enter(loop.engine());
@@ -258,29 +247,15 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         EXPECT_FALSE(screen.map_view()->is_grid_overlay_visible());
         screen.exit();
     }
-    engine::ui_system().uninstall();
-    LevelScreen::next_setup() = LevelSetup{};
 }
 
 // Presses on the map: a tap is shorter than the long press, which picks a tower up instead; a
 // long press on open ground is neither and leaves the selection alone.
 TEST(LevelScreenApp, PressesTapBelowTheLongPressAndPickUpFromIt) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    test::TempDir user;
-    engine::UserFiles::set_root(user.path());
-    low_quality();
-    LevelSetup setup;
-    setup.map = STAGE;
-    setup.from_session = false;
-    LevelScreen::next_setup() = setup;
-    engine::AppOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    engine::AppLoop loop(opt);
-    std::string problem;
-    ASSERT_TRUE(loop.start(&problem)) << problem;
-    pin_gl_driver();
+    test::RoundWindow window(STAGE);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
     {
         LevelScreen screen;
         screen.enter(loop.engine());
@@ -326,8 +301,6 @@ TEST(LevelScreenApp, PressesTapBelowTheLongPressAndPickUpFromIt) {
         }
         screen.exit();
     }
-    engine::ui_system().uninstall();
-    LevelScreen::next_setup() = LevelSetup{};
 }
 
 // The HUD's texts as the round pushes them in, and the pause it controls.

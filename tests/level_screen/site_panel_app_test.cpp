@@ -27,6 +27,7 @@
 #include "src/progression/progress.h"
 #include "tests/app_run_support.h"
 #include "tests/test_dir.h"
+#include "tests/level_screen/round_window.h"
 
 namespace eld {
 namespace {
@@ -175,22 +176,9 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
 // its figure goes and the cell takes a tower again.
 TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
     if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    test::TempDir user;
-    engine::UserFiles::set_root(user.path());
-    Progress::reload();
-    Settings::set_quality(Settings::LOW);
-    LevelSetup setup;
-    setup.map = STAGE;
-    setup.from_session = false;
-    LevelScreen::next_setup() = setup;
-    engine::AppOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    engine::AppLoop loop(opt);
-    std::string problem;
-    ASSERT_TRUE(loop.start(&problem)) << problem;
-    test::pin_gl_driver();
+    test::RoundWindow window(STAGE);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
     {
         LevelScreen screen;
         screen.enter(loop.engine());
@@ -251,8 +239,6 @@ TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
         EXPECT_TRUE(level.grid->is_buildable(*home));
         screen.exit();
     }
-    engine::ui_system().uninstall();
-    LevelScreen::next_setup() = LevelSetup{};
 }
 
 }  // namespace
