@@ -74,10 +74,10 @@ void low_quality() {
 TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     std::filesystem::create_directories(SHOTS);
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    test::TempDir user;
-    engine::UserFiles::set_root(user.path());
-    low_quality();
+    const int win_w = 1280, win_h = 720;
+    test::RoundWindow window(STAGE, win_w, win_h, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
 
     // Where the three cells lie on screen in the start view (UI pixels of a 16:9 screen).
     auto map = engine::load_record<MapData>(STAGE);
@@ -85,8 +85,7 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     MapGrid grid(map);
     const std::vector<Cell> cells = cells_beside_path(grid, 3);
     ASSERT_EQ(cells.size(), 3u);
-    // The window of the run and the UI area it gives.
-    const int win_w = 1280, win_h = 720;
+    // The UI area the window gives.
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
     rig.set_viewport(ui);
@@ -105,11 +104,8 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     // position (a press on nothing does nothing) rather than by name.
     const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
     std::ostringstream js;
-    const auto tap = [&](double at, const std::string& where) {
-        js << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, " << R"({"at": )" << at + 0.04
-           << R"(, "type": "release"},)" << "\n";
-    };
-    const auto at_point = [](Vec2 p) { return R"("x": )" + std::to_string(int(p.x)) + R"(, "y": )" + std::to_string(int(p.y)); };
+    const auto tap = [&](double at, const std::string& where) { test::tap(js, at, where); };
+    using test::at_point;
     js << "[\n";
     for (int i = 0; i < 3; ++i) {
         js << R"({"at": )" << 0.3 + 0.4 * i << R"(, "type": "drag", "from": "card_archer", "to": )" << point(drop[size_t(i)])
@@ -138,23 +134,10 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     test::TempDir dir;
     dir.write("round.json", js.str());
 
-    LevelSetup setup;
-    setup.map = STAGE;
-    setup.from_session = false;
-    LevelScreen::next_setup() = setup;
     LevelScreen::fast_forward() = 18;
-
-    engine::AppOptions opt;
-    opt.width = win_w;
-    opt.height = win_h;
-    opt.fixed_dt = true;
     std::string error;
     {
-        engine::AppLoop loop(opt);
-        register_level_screen(loop.screens());
         std::string problem;
-        ASSERT_TRUE(loop.start(&problem)) << problem;
-        pin_gl_driver();
         engine::ScriptRunner runner;
         ASSERT_TRUE(runner.load(dir.file("round.json"), error)) << error;
         ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), SHOTS, true, problem)) << problem;
@@ -162,10 +145,8 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
         loop.run();
         EXPECT_FALSE(runner.failed()) << runner.error();
         loop.screens().close_current();
-        engine::ui_system().uninstall();
     }
     LevelScreen::fast_forward() = 1;
-    LevelScreen::next_setup() = LevelSetup{};
 
     const LevelScreen::Outcome& out = LevelScreen::last_outcome();
     EXPECT_EQ(out.towers, 3);

@@ -1,5 +1,6 @@
 #pragma once
 // One stage of the round screen in a real window (under Xvfb), for the in-process screen tests.
+#include <ostream>
 #include <string>
 
 #include "engine/core/content_overlay.h"
@@ -19,7 +20,9 @@ namespace eld::test {
 // Takes the UI and the set-up down again when it goes.
 class RoundWindow {
 public:
-    explicit RoundWindow(const std::string& stage, int width = 1280, int height = 720) : _loop(options(width, height)) {
+    // fixed_dt for scripted input: the script's times are then game time, whatever the machine's speed.
+    explicit RoundWindow(const std::string& stage, int width = 1280, int height = 720, bool fixed_dt = false)
+        : _loop(options(width, height, fixed_dt)) {
         engine::content().set_installed_root(ELD_SOURCE_DIR);
         engine::UserFiles::set_root(_user.path());
         Progress::reload();
@@ -28,6 +31,7 @@ public:
         setup.map = stage;
         setup.from_session = false;
         LevelScreen::next_setup() = setup;
+        register_level_screen(_loop.screens());
         _started = _loop.start(&_problem);
         if (_started) pin_gl_driver();
     }
@@ -41,10 +45,11 @@ public:
     engine::AppLoop& loop() { return _loop; }
 
 private:
-    static engine::AppOptions options(int width, int height) {
+    static engine::AppOptions options(int width, int height, bool fixed_dt) {
         engine::AppOptions opt;
         opt.width = width;
         opt.height = height;
+        opt.fixed_dt = fixed_dt;
         return opt;
     }
 
@@ -53,5 +58,14 @@ private:
     std::string _problem;
     bool _started = false;
 };
+
+// Scripted-input pieces: the place of a press at a screen point, and a tap (press, release 0.04 s later).
+inline std::string at_point(Vec2 p) {
+    return R"("x": )" + std::to_string(int(p.x)) + R"(, "y": )" + std::to_string(int(p.y));
+}
+inline void tap(std::ostream& script, double at, const std::string& where) {
+    script << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, " << R"({"at": )" << at + 0.04
+           << R"(, "type": "release"},)" << "\n";
+}
 
 }  // namespace eld::test

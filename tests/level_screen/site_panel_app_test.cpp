@@ -34,23 +34,21 @@ namespace {
 
 const char* const STAGE = "data/levels/m01_l1";
 
-std::string at_point(Vec2 p) { return R"("x": )" + std::to_string(int(p.x)) + R"(, "y": )" + std::to_string(int(p.y)); }
+using test::at_point;
 
 TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const std::string shots = test::screenshot_folder();
     std::filesystem::create_directories(shots);
-    engine::content().set_installed_root(ELD_SOURCE_DIR);
-    test::TempDir user;
-    engine::UserFiles::set_root(user.path());
-    Progress::reload();
-    Settings::set_quality(Settings::LOW);
+    const int win_w = 1280, win_h = 720;
+    test::RoundWindow window(STAGE, win_w, win_h, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
 
     // Where the citadel and a small obstacle in the middle of the start view lie on the screen.
     auto map = engine::load_record<MapData>(STAGE);
     ASSERT_TRUE(map);
     MapGrid grid(map);
-    const int win_w = 1280, win_h = 720;
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
     rig.set_viewport(ui);
@@ -76,11 +74,7 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     ASSERT_TRUE(obstacle) << "no small obstacle in the middle of the start view";
 
     std::ostringstream js;
-    const auto tap = [&](double at, const std::string& where) {
-        js << R"({"at": )" << at << R"(, "type": "press", )" << where << "}, "
-           << R"({"at": )" << at + 0.04 << R"(, "type": "release"},)"
-           << "\n";
-    };
+    const auto tap = [&](double at, const std::string& where) { test::tap(js, at, where); };
     js << "[\n";
     tap(0.5, at_point(*citadel_at));
     js << R"({"at": 0.62, "type": "screenshot", "name": "site_panel_citadel"},)"
@@ -99,20 +93,8 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     test::TempDir dir;
     dir.write("sites.json", js.str());
 
-    LevelSetup setup;
-    setup.map = STAGE;
-    setup.from_session = false;
-    LevelScreen::next_setup() = setup;
-    engine::AppOptions opt;
-    opt.width = win_w;
-    opt.height = win_h;
-    opt.fixed_dt = true;
     {
-        engine::AppLoop loop(opt);
-        register_level_screen(loop.screens());
         std::string problem, error;
-        ASSERT_TRUE(loop.start(&problem)) << problem;
-        test::pin_gl_driver();
         engine::ScriptRunner runner;
         ASSERT_TRUE(runner.load(dir.file("sites.json"), error)) << error;
         ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), shots, true, problem)) << problem;
@@ -165,9 +147,7 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
         EXPECT_TRUE(seen.count(LevelScreen::OBSTACLE_TEXT));
         EXPECT_TRUE(seen.count("🪓 Entfernen  💰 15"));
         loop.screens().close_current();
-        engine::ui_system().uninstall();
     }
-    LevelScreen::next_setup() = LevelSetup{};
     for (const char* name : {"site_panel_citadel", "site_panel_obstacle"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
 }
