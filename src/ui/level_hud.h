@@ -111,7 +111,7 @@ public:
 
     // Gold amounts floating up from a world point; update() moves them with the camera.
     void add_popup_anchor(Vec3 world, int amount);
-    // Advances popups (real seconds) and moves each to where project() puts its anchor.
+    // Advances popups (game seconds) and moves each to where project() puts its anchor.
     void update(float dt, const std::function<std::optional<Vec2>(Vec3)>& project);
 
     // The spell bar's grid, on the side the left-handed setting picks (read when the HUD is built):

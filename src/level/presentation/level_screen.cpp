@@ -242,7 +242,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
             _refresh_menu();
         }
     }
-    _hud->update(real_dt, [this](Vec3 w) { return _project(w); });
+    // Coin popups run on game time, like the other effects: paused with the round, faster at 2× and 3×.
+    _hud->update(game_dt, [this](Vec3 w) { return _project(w); });
     _view_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
