@@ -89,8 +89,7 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
     rig.set_viewport(ui);
-    const Vec2 size = Vec2(map->size) * map->cell_size;
-    rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    LevelScreen::set_start_view(rig, *map);
     std::vector<Vec2> drop, tower_at;
     for (const Cell& c : cells) {
         const Vec2 centre = grid.cell_center(c);

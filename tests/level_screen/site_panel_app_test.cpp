@@ -52,8 +52,7 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
     rig.set_viewport(ui);
-    const Vec2 size = Vec2(map->size) * map->cell_size;
-    rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    LevelScreen::set_start_view(rig, *map);
     const Vec2 citadel = map->citadel_pos;
     const auto citadel_at = rig.world_to_screen(Vec3(citadel.x, 4.0f, citadel.y));
     ASSERT_TRUE(citadel_at);

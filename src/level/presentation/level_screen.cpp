@@ -58,6 +58,11 @@ MeshPtr flat_ring(float outer, float inner) {
 
 }  // namespace
 
+void LevelScreen::set_start_view(CameraRig& rig, const MapData& map) {
+    const Vec2 size = Vec2(map.size) * map.cell_size;
+    rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+}
+
 LevelSetup& LevelScreen::next_setup() {
     static LevelSetup setup;
     return setup;
@@ -119,7 +124,7 @@ void LevelScreen::enter(Engine& engine) {
     const Vec2 size = Vec2(d.size) * d.cell_size;
     _environment.shadow_extent = std::max(size.x, size.y) * 0.6f;
     _rig.set_viewport(ui_system().root().size());
-    _rig.setup(Vec2(0.0f), size, Vec3(size.x * 0.5f, 0.0f, size.y * 0.55f), 42.0f);
+    set_start_view(_rig, d);
     _sync_camera();
     _install_input();
     _hud->set_info(_idle_info());

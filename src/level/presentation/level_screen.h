@@ -56,6 +56,8 @@ public:
 
     // The round the next opened screen plays (tests pick a short stage; retry keeps it).
     static LevelSetup& next_setup();
+    // The round's start view of a map: the whole map, seen from the south (also what a double tap returns to).
+    static void set_start_view(CameraRig& rig, const MapData& map);
     // Game time runs this many times faster than the chosen speed (unattended test runs only).
     static int& fast_forward();
     // How the last closed round screen ended, for unattended runs.
