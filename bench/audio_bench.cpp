@@ -9,10 +9,10 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/core/content_overlay.h"
-#include "src/core/music_synth.h"
-#include "src/core/presentation/mixer_audio_out.h"
-#include "src/core/sfx.h"
-#include "src/core/synth.h"
+#include "src/sound/music_synth.h"
+#include "src/sound/presentation/mixer_audio_out.h"
+#include "src/sound/sfx.h"
+#include "src/sound/synth.h"
 
 // GCC sees the free() of the replaced delete and the operator new above it as a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -6,7 +6,7 @@
 
 #include "engine/core/cfg_file.h"
 #include "engine/core/random.h"
-#include "src/core/path_line.h"
+#include "src/map/path_line.h"
 
 using namespace eld;
 
@@ -28,9 +28,8 @@ void BM_PathLineSample(benchmark::State& state) {
         Vec2 p = line.position_at(distances[i++ & 1023]);
         benchmark::DoNotOptimize(p);
     }
-    state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PathLineSample);
 
@@ -47,11 +46,18 @@ engine::CfgFile store_of(int keys) {
         std::string section = "section_" + std::to_string(i % 20);
         std::string key = "key_" + std::to_string(i);
         switch (i % 4) {
-            case 0: f.set(section, key, engine::CfgValue(i)); break;
-            case 1: f.set(section, key, engine::CfgValue(i * 0.37)); break;
-            case 2: f.set(section, key, engine::CfgValue("research_entry_" + std::to_string(i))); break;
+            case 0:
+                f.set(section, key, engine::CfgValue(i));
+                break;
+            case 1:
+                f.set(section, key, engine::CfgValue(i * 0.37));
+                break;
+            case 2:
+                f.set(section, key, engine::CfgValue("research_entry_" + std::to_string(i)));
+                break;
             default:
-                f.set(section, key, engine::CfgValue(engine::CfgValue::List{engine::CfgValue(i), engine::CfgValue(true)}));
+                f.set(section, key,
+                      engine::CfgValue(engine::CfgValue::List{engine::CfgValue(i), engine::CfgValue(true)}));
         }
     }
     return f;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "src/core/map_grid.h"
+#include "src/map/map_grid.h"
 
 using namespace eld;
 

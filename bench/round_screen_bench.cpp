@@ -6,9 +6,8 @@
 // records and the renderer's CPU time per frame, with culling off (argument 0) and on (1).
 // Run under a virtual X server:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
-#include <benchmark/benchmark.h>
-
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -22,12 +21,12 @@
 #include "engine/core/user_files.h"
 #include "engine/platform/app_loop.h"
 #include "engine/ui/ui_system.h"
-#include "src/core/settings.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/level/presentation/level_screen.h"
-#include "src/level/presentation/map_view.h"
+#include "src/map/presentation/map_view.h"
 #include "src/progression/progress.h"
+#include "src/progression/settings.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/tower_logic.h"
 
@@ -88,8 +87,10 @@ void BM_BusyRoundFrame(benchmark::State& state) {
         for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
             for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
                 const Cell c(x, y);
-                if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
-                TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+                if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
+                    continue;
+                TowerLogic* t =
+                    level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
                 if (!t) continue;
                 for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
                 ++built;
@@ -124,7 +125,8 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             for (auto& p : shots) {
                 if (p->update(dt * 0.05f) != Projectile::Status::FLYING) {
                     auto& tower = level.towers[size_t(frames) % level.towers.size()];
-                    p->launch(screen.muzzle_position(*tower), level.enemies[size_t(frames) % level.enemies.size()], tower);
+                    p->launch(screen.muzzle_position(*tower), level.enemies[size_t(frames) % level.enemies.size()],
+                              tower);
                 }
             }
 
@@ -153,7 +155,8 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             engine::ui_system().build_frame();
             screen.render(loop.renderer(), vp);
             engine::ui_system().render(w, h);
-            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_close.png", vp);
+            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_close.png",
+                                            vp);
         }
         state.counters["draw_calls"] = draws;
         state.counters["ui_draw_calls"] = ui_draws;

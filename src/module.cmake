@@ -15,7 +15,7 @@ endforeach()
 
 # Compiled once, used by both the static library and the module.
 add_library(game_objects OBJECT ${GAME_SOURCES})
-target_include_directories(game_objects PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(game_objects PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game_objects PUBLIC game_logic ${GAME_ENGINE_LIBS})
 
 add_library(game STATIC $<TARGET_OBJECTS:game_objects>)
@@ -29,6 +29,6 @@ target_link_libraries(eldspire_game PRIVATE
   -Wl,--whole-archive $<TARGET_FILE:game_logic> -Wl,--no-whole-archive)
 set_target_properties(eldspire_game PROPERTIES
   PREFIX "lib" OUTPUT_NAME "eldspire_game"
-  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
 set(ELD_MODULE_FILE "libeldspire_game.so" CACHE INTERNAL "file name of the game module")
 set(ELD_GAME_ENGINE_LIBS "${GAME_ENGINE_LIBS}" CACHE INTERNAL "engine libraries the executable carries whole")

@@ -7,7 +7,7 @@
 
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
-#include "src/core/record_types.h"
+#include "src/level/record_types.h"
 
 namespace fs = std::filesystem;
 using namespace eld::engine;

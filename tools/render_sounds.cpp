@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "src/core/music_synth.h"
-#include "src/core/synth.h"
+#include "src/sound/music_synth.h"
+#include "src/sound/synth.h"
 
 namespace {
 

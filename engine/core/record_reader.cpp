@@ -10,8 +10,11 @@ RecordReader::RecordReader(const Json& object, std::string file, std::string key
     : _object(&object), _file(std::move(file)), _path(std::move(key_path)) {}
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
-    : _object(other._object), _file(std::move(other._file)), _path(std::move(other._path)),
-      _known(std::move(other._known)), _active(other._active) {
+    : _object(other._object),
+      _file(std::move(other._file)),
+      _path(std::move(other._path)),
+      _known(std::move(other._known)),
+      _active(other._active) {
     other._active = false;
 }
 
@@ -305,6 +308,18 @@ std::string record_file(std::string_view path) {
     std::string file(path);
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
     return file;
+}
+
+std::string RecordReader::ref_path(std::string_view key) {
+    const Json* v = _find(key);
+    if (!v) return {};
+    if (!v->is_string()) {
+        _wrong_type(key, "a record path (text)");
+        return {};
+    }
+    std::string path = v->get<std::string>();
+    if (!content().exists(record_file(path))) problem(key, "unresolved reference \"" + path + "\"");
+    return path;
 }
 
 namespace detail {

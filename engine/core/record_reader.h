@@ -65,6 +65,9 @@ public:
     std::shared_ptr<T> ref(std::string_view key);
     template <class T>
     std::vector<std::shared_ptr<T>> refs(std::string_view key);
+    // A reference kept as its path and resolved where it is used, for a record of a layer above the
+    // reader's; empty when absent, and a reported problem when no record file lies at the path.
+    std::string ref_path(std::string_view key);
 
     // Reports a problem at a key of this object (range checks of the record's own load).
     void problem(std::string_view key, std::string message) const;

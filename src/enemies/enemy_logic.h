@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "src/core/path_line.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/route_cursor.h"
+#include "src/map/path_line.h"
 
 namespace eld {
 

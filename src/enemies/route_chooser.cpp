@@ -1,8 +1,7 @@
 #include "src/enemies/route_chooser.h"
 
-#include "src/core/path_line.h"
 #include "src/enemies/enemy_data.h"
-#include "src/towers/tower_logic.h"
+#include "src/map/path_line.h"
 
 namespace eld {
 
@@ -23,8 +22,7 @@ float RouteChooser::danger(int route, const Routes& routes, const Towers& towers
     const PathLine& line = *routes[static_cast<size_t>(route)];
     float sum = 0.0f;
     for (const auto& tower : towers) {
-        if (!tower || tower->is_destroyed()) continue;
-        if (line.closest(tower->pos).y <= tower->attack_range()) sum += tower->damage() * tower->fire_rate();
+        if (tower.standing && line.closest(tower.pos).y <= tower.reach) sum += tower.damage_per_second;
     }
     for (const RouteTrap& trap : traps) {
         const bool on_route = trap.route >= 0 ? trap.route == route : line.closest(trap.pos).y < TRAP_ON_ROUTE;
@@ -36,7 +34,7 @@ float RouteChooser::danger(int route, const Routes& routes, const Towers& towers
 int RouteChooser::adjacent_towers(const PathLine& route, const Towers& towers) {
     int count = 0;
     for (const auto& tower : towers)
-        if (tower && !tower->is_destroyed() && route.closest(tower->pos).y <= ADJACENT) ++count;
+        if (tower.standing && route.closest(tower.pos).y <= ADJACENT) ++count;
     return count;
 }
 
@@ -53,7 +51,8 @@ int RouteChooser::choose(const EnemyData& definition, std::span<const int> candi
         const double length = route_length(routes, route);
         double score = 0.0;
         if (definition.tower_attack > 0) {
-            const bool known = route >= 0 && route < static_cast<int>(routes.size()) && routes[static_cast<size_t>(route)];
+            const bool known =
+                route >= 0 && route < static_cast<int>(routes.size()) && routes[static_cast<size_t>(route)];
             const int beside = known ? adjacent_towers(*routes[static_cast<size_t>(route)], towers) : 0;
             score = beside * 10.0 - length * 0.1;
         } else if (definition.speed >= FAST) {

@@ -11,7 +11,6 @@ namespace eld {
 
 class EnemyData;
 class PathLine;
-class TowerLogic;
 
 // A trap as route choice sees it: the route it was placed on (-1 when the map has one route) and where.
 struct RouteTrap {
@@ -19,12 +18,21 @@ struct RouteTrap {
     Vec2 pos{0.0f};
 };
 
+// A tower as route choice sees it; the round fills these from its towers.
+struct RouteTower {
+    Vec2 pos{0.0f};
+    float reach = 0.0f;
+    float damage_per_second = 0.0f;
+    // A ruin neither threatens a route nor draws tower breakers.
+    bool standing = true;
+};
+
 // Most monsters avoid danger, fast ones take the shortest way, tower breakers seek towers, and a share
 // walks a random route so that not all walk alike. Stateless.
 class RouteChooser {
 public:
     using Routes = std::vector<std::shared_ptr<const PathLine>>;
-    using Towers = std::vector<std::shared_ptr<TowerLogic>>;
+    using Towers = std::vector<RouteTower>;
 
     static constexpr float FAST = 2.4f;           // definition speed from which a monster counts as fast
     static constexpr float ADJACENT = 1.6f;       // towers this close to a route stand right beside it

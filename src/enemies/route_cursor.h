@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/math.h"
-#include "src/core/path_line.h"
+#include "src/map/path_line.h"
 
 namespace eld {
 

@@ -81,7 +81,8 @@ void Level::_load_content() {
         difficulty = std::make_shared<DifficultyData>();
     }
 
-    std::shared_ptr<WaveSet> set = map_data->wave_set;
+    std::shared_ptr<WaveSet> set;
+    if (!map_data->wave_set.empty()) set = engine::load_record<WaveSet>(map_data->wave_set);
     if (!set) set = engine::load_record<WaveSet>(setup.wave_set);
     if (!set) {
         engine::ContentProblems::report(engine::record_file(setup.wave_set), "",
@@ -561,8 +562,13 @@ int Level::_choose_route(const EnemyData& data, int portal) {
     for (int r = 0; r < static_cast<int>(routes.size()); ++r)
         if (map_data->route_portal(r) == portal) _route_candidates.push_back(r);
     if (data.flying) return _route_candidates.empty() ? 0 : _route_candidates.front();
+    _route_towers.clear();
+    for (const auto& tower : towers)
+        if (tower)
+            _route_towers.push_back(
+                {tower->pos, tower->attack_range(), tower->damage() * tower->fire_rate(), !tower->is_destroyed()});
     // No traps exist in a round yet; route choice weighs towers only.
-    return RouteChooser::choose(data, _route_candidates, routes, towers, {}, _route_rng);
+    return RouteChooser::choose(data, _route_candidates, routes, _route_towers, {}, _route_rng);
 }
 
 // ---- waves and wave texts ----

@@ -9,13 +9,14 @@
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
-#include "src/core/citadel_state.h"
+#include "src/citadel/citadel_state.h"
 #include "src/core/difficulty_data.h"
 #include "src/core/economy.h"
-#include "src/core/map_data.h"
-#include "src/core/map_grid.h"
-#include "src/core/path_line.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/enemies/route_chooser.h"
+#include "src/map/map_data.h"
+#include "src/map/map_grid.h"
+#include "src/map/path_line.h"
 #include "src/progression/progress.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/hit_result.h"
@@ -187,7 +188,8 @@ private:
     engine::Pcg32 _rng;
     // Route choice has a generator of its own.
     engine::Pcg32 _route_rng;
-    std::vector<int> _route_candidates;  // reused per spawn
+    std::vector<int> _route_candidates;     // reused per spawn
+    std::vector<RouteTower> _route_towers;  // reused per spawn
     bool _game_over = false;
     bool _won = false;
     bool _flawless = true;

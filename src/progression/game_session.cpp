@@ -5,7 +5,7 @@
 
 #include "engine/core/record_reader.h"
 #include "src/core/difficulty_data.h"
-#include "src/core/map_data.h"
+#include "src/map/map_data.h"
 #include "src/progression/progression_text.h"
 
 namespace eld {

@@ -9,9 +9,9 @@
 #include "engine/core/clock.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_system.h"
-#include "src/core/citadel_state.h"
+#include "src/citadel/citadel_state.h"
 #include "src/core/economy.h"
-#include "src/core/settings.h"
+#include "src/progression/settings.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -292,8 +292,9 @@ void LevelHud::set_citadel_hp(float hp, float max_hp) {
     _hp_bar->set_value(hp);
     _hp_bar->set_text(fmt("%d / %d", static_cast<int>(std::ceil(hp)), static_cast<int>(std::lround(max_hp))));
     const float r = max_hp > 0.0f ? hp / max_hp : 0.0f;
-    _hp_bar->fill = r < 0.25f ? Color(0.95f, 0.2f, 0.15f, 1.0f) : r < 0.5f ? Color(1.0f, 0.75f, 0.1f, 1.0f)
-                                                                           : Color(0.25f, 0.85f, 0.3f, 1.0f);
+    _hp_bar->fill = r < 0.25f  ? Color(0.95f, 0.2f, 0.15f, 1.0f)
+                    : r < 0.5f ? Color(1.0f, 0.75f, 0.1f, 1.0f)
+                               : Color(0.25f, 0.85f, 0.3f, 1.0f);
 }
 
 void LevelHud::show_tab(bool traps) {
@@ -358,9 +359,12 @@ void LevelHud::refresh_tower_panel(const TowerLogic& tower, int gold) {
         _upgrade->set_enabled(true);
         _upgrade->modulate = gold >= cost ? Color(1.0f) : GREY_CARD;
     }
-    if (tower.is_repairing()) _repair->set_text("🔧 Wird repariert …");
-    else if (tower.is_damaged()) _repair->set_text(fmt("🔧 Reparieren  💰 %d", tower.repair_cost()));
-    else _repair->set_text("🔧 Unbeschädigt");
+    if (tower.is_repairing())
+        _repair->set_text("🔧 Wird repariert …");
+    else if (tower.is_damaged())
+        _repair->set_text(fmt("🔧 Reparieren  💰 %d", tower.repair_cost()));
+    else
+        _repair->set_text("🔧 Unbeschädigt");
     _repair->set_enabled(tower.is_damaged() && !tower.is_repairing());
     _targeting->set_text(fmt("🎯 Ziel: %s", tower.targeting_name()));
     _sell->set_text(fmt("💰 Verkaufen  +%d", static_cast<int>(std::floor(tower.sell_value() + 0.0001f))));
@@ -584,7 +588,8 @@ void LevelHud::show_victory(int stars, bool flawless, float hp, float max_hp) {
 void LevelHud::show_defeat(int waves_done, int total, const std::string& tip) {
     _end_stars->set_text("");
     _end_title->set_text("Niederlage!");
-    _end_text->set_text(fmt("Die Zitadelle ist gefallen. Geschafft: %d von %d Wellen.\nTipp: %s", waves_done, total, tip.c_str()));
+    _end_text->set_text(
+        fmt("Die Zitadelle ist gefallen. Geschafft: %d von %d Wellen.\nTipp: %s", waves_done, total, tip.c_str()));
     _show_end();
 }
 

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "src/core/path_line.h"
 #include "src/enemies/enemy_data.h"
-#include "src/towers/tower_data.h"
-#include "src/towers/tower_logic.h"
+#include "src/map/path_line.h"
 
 using namespace eld;
 
@@ -18,14 +16,7 @@ RouteChooser::Routes two_routes() {
 }
 
 // A tower of 10 damage per second with reach 3.
-std::shared_ptr<TowerLogic> tower_at(Vec2 pos) {
-    auto d = std::make_shared<TowerData>();
-    d->costs = {100};
-    d->damage = {10};
-    d->fire_rate = {1};
-    d->attack_range = {3};
-    return std::make_shared<TowerLogic>(d, Cell(int(pos.x), int(pos.y)), pos);
-}
+RouteTower tower_at(Vec2 pos) { return {pos, 3.0f, 10.0f, true}; }
 
 // Share of 2000 choices that fell on the route, from one seeded generator.
 double share_of(int route, const EnemyData& monster, const RouteChooser::Towers& towers) {
@@ -48,9 +39,9 @@ TEST(RouteChooserTest, EachKindOfMonsterPrefersItsRoute) {
     EnemyData breaker;
     breaker.tower_attack = EnemyData::ATTACK_MELEE;
     auto ruin = tower_at({15, 1});  // beside and reaching the shorter route
-    ruin->hp = 0.0f;
+    ruin.standing = false;
     auto far_ruin = tower_at({15, 11});  // beside the longer route
-    far_ruin->hp = 0.0f;
+    far_ruin.standing = false;
 
     struct Case {
         const char* name;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "src/core/map_grid.h"
 #include "src/level/level.h"
+#include "src/map/map_grid.h"
 #include "tests/level/round_fixture.h"
 
 namespace eld::test {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "src/core/path_line.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/map/path_line.h"
 
 namespace eld::test {
 

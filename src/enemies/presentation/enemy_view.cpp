@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
+#include "src/effects/presentation/model_library.h"
 #include "src/enemies/enemy_logic.h"
-#include "src/projectiles/presentation/model_library.h"
 
 namespace eld {
 
@@ -43,7 +42,8 @@ EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _ki
     _sync(1.0f);
 }
 
-MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, const MaterialPtr& material) {
+MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
+                          const MaterialPtr& material) {
     return _kit.part(parent, shape, pos, size, color, material);
 }
 
@@ -132,13 +132,19 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
     Color cloth{0.30f, 0.18f, 0.12f, 1.0f};
     Color eyes = EYE_COLOR;
     Color skin = body;
-    if (has(kind, "shaman")) cloth = Color(0.25f, 0.15f, 0.35f, 1.0f);
-    else if (has(kind, "lich")) cloth = Color(0.18f, 0.08f, 0.25f, 1.0f), eyes = Color(0.3f, 1.0f, 0.5f, 1.0f),
-                                skin = Color(0.9f, 0.88f, 0.8f, 1.0f);
-    else if (has(kind, "shade")) cloth = Color(0.08f, 0.05f, 0.12f, 1.0f), eyes = Color(0.7f, 0.4f, 1.0f, 1.0f);
-    else if (has(kind, "orc") || has(kind, "knight")) cloth = Color(0.22f, 0.2f, 0.24f, 1.0f);
-    else if (has(kind, "skeleton") || has(kind, "mummy")) cloth = body;
-    else if (has(kind, "troll") || has(kind, "ogre")) cloth = darker(body, 0.25f);
+    if (has(kind, "shaman"))
+        cloth = Color(0.25f, 0.15f, 0.35f, 1.0f);
+    else if (has(kind, "lich"))
+        cloth = Color(0.18f, 0.08f, 0.25f, 1.0f), eyes = Color(0.3f, 1.0f, 0.5f, 1.0f),
+        skin = Color(0.9f, 0.88f, 0.8f, 1.0f);
+    else if (has(kind, "shade"))
+        cloth = Color(0.08f, 0.05f, 0.12f, 1.0f), eyes = Color(0.7f, 0.4f, 1.0f, 1.0f);
+    else if (has(kind, "orc") || has(kind, "knight"))
+        cloth = Color(0.22f, 0.2f, 0.24f, 1.0f);
+    else if (has(kind, "skeleton") || has(kind, "mummy"))
+        cloth = body;
+    else if (has(kind, "troll") || has(kind, "ogre"))
+        cloth = darker(body, 0.25f);
     if (has(kind, "knight") || has(kind, "skeleton")) eyes = Color(0.3f, 1.0f, 0.5f, 1.0f);
 
     if (robed) {
@@ -150,7 +156,8 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
         }
         _add(_body, ShapeKit::BOX, Vec3(0.0f, 0.5f, 0.0f), Vec3(0.38f * build, 0.36f, 0.26f * build), cloth);
         for (float side : {-1.0f, 1.0f}) {
-            _add(_body, ShapeKit::BOX, Vec3(side * (0.23f * build + 0.05f), 0.5f, 0.02f), Vec3(0.09f, 0.3f, 0.1f), skin);
+            _add(_body, ShapeKit::BOX, Vec3(side * (0.23f * build + 0.05f), 0.5f, 0.02f), Vec3(0.09f, 0.3f, 0.1f),
+                 skin);
         }
     }
     const float head_y = robed ? 0.92f : 0.86f;
@@ -158,7 +165,8 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
     _eyes(_body, Vec3(0.0f, head_y + 0.03f, 0.16f), 0.07f, 0.06f, eyes);
     if (has(kind, "goblin") || has(kind, "shaman") || has(kind, "bomber")) {
         for (float side : {-1.0f, 1.0f}) {
-            auto* ear = _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, head_y + 0.04f, 0.0f), Vec3(0.07f, 0.2f, 0.07f), skin);
+            auto* ear =
+                _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, head_y + 0.04f, 0.0f), Vec3(0.07f, 0.2f, 0.07f), skin);
             ear->rotation = glm::angleAxis(-side * 1.2f, Vec3(0.0f, 0.0f, 1.0f));
         }
     }
@@ -170,10 +178,12 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
         _add(_body, ShapeKit::CYLINDER, Vec3(0.3f, 0.55f, 0.1f), Vec3(0.04f, 1.0f, 0.04f), WOOD);
         const Color orb = has(kind, "lich") ? Color(0.7f, 0.3f, 1.0f, 1.0f) : Color(0.4f, 1.0f, 0.35f, 1.0f);
         _kit.part(_body, ShapeKit::SPHERE, Vec3(0.3f, 1.1f, 0.1f), Vec3(0.14f), Color(1.0f), _kit.glow(orb, 2.5f));
-        if (has(kind, "lich")) _add(_body, ShapeKit::CONE, Vec3(0.0f, head_y + 0.2f, -0.02f), Vec3(0.36f, 0.3f, 0.36f), cloth);
+        if (has(kind, "lich"))
+            _add(_body, ShapeKit::CONE, Vec3(0.0f, head_y + 0.2f, -0.02f), Vec3(0.36f, 0.3f, 0.36f), cloth);
     } else if (has(kind, "orc") || has(kind, "knight")) {
         for (float side : {-1.0f, 1.0f}) {
-            _add(_body, ShapeKit::SPHERE, Vec3(side * 0.22f * build, 0.68f, 0.0f), Vec3(0.16f, 0.1f, 0.16f), METAL, _kit.glossy());
+            _add(_body, ShapeKit::SPHERE, Vec3(side * 0.22f * build, 0.68f, 0.0f), Vec3(0.16f, 0.1f, 0.16f), METAL,
+                 _kit.glossy());
         }
         _add(_body, ShapeKit::SPHERE, Vec3(0.0f, head_y + 0.08f, 0.0f), Vec3(0.34f, 0.2f, 0.34f), METAL, _kit.glossy());
         _add(_body, ShapeKit::BOX, Vec3(0.32f, 0.55f, 0.2f), Vec3(0.05f, 0.5f, 0.05f), METAL, _kit.glossy());
@@ -182,8 +192,8 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
                       _kit.glow(Color(0.3f, 0.6f, 1.0f, 1.0f), 1.5f));
         } else {
             for (float side : {-1.0f, 1.0f}) {
-                auto* horn = _add(_body, ShapeKit::CONE, Vec3(side * 0.16f, head_y + 0.18f, 0.0f), Vec3(0.06f, 0.2f, 0.06f),
-                                  Color(0.92f, 0.88f, 0.78f, 1.0f));
+                auto* horn = _add(_body, ShapeKit::CONE, Vec3(side * 0.16f, head_y + 0.18f, 0.0f),
+                                  Vec3(0.06f, 0.2f, 0.06f), Color(0.92f, 0.88f, 0.78f, 1.0f));
                 horn->rotation = glm::angleAxis(-side * 0.5f, Vec3(0.0f, 0.0f, 1.0f));
             }
         }
@@ -198,11 +208,13 @@ void EnemyView::_humanoid(const std::string& kind, Color body) {
     } else {
         // A club, and for trolls and ogres tusks as well.
         const float big = build > 1.2f ? 1.5f : 1.0f;
-        auto* club = _add(_body, ShapeKit::CYLINDER, Vec3(0.3f * build, 0.55f, 0.18f), Vec3(0.07f * big, 0.45f * big, 0.07f * big), WOOD);
+        auto* club = _add(_body, ShapeKit::CYLINDER, Vec3(0.3f * build, 0.55f, 0.18f),
+                          Vec3(0.07f * big, 0.45f * big, 0.07f * big), WOOD);
         club->rotation = glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f));
         if (build > 1.2f) {
             for (float side : {-1.0f, 1.0f}) {
-                _add(_body, ShapeKit::CONE, Vec3(side * 0.07f, head_y - 0.1f, 0.16f), Vec3(0.04f, 0.1f, 0.04f), Color(0.95f));
+                _add(_body, ShapeKit::CONE, Vec3(side * 0.07f, head_y - 0.1f, 0.16f), Vec3(0.04f, 0.1f, 0.04f),
+                     Color(0.95f));
             }
         }
     }
@@ -214,7 +226,8 @@ void EnemyView::_wolf(Node* parent, Color fur) {
     _add(parent, ShapeKit::BOX, Vec3(0.0f, 0.5f, 0.6f), Vec3(0.14f, 0.12f, 0.2f), darker(fur, 0.2f));
     for (float side : {-1.0f, 1.0f}) {
         _add(parent, ShapeKit::CONE, Vec3(side * 0.09f, 0.74f, 0.4f), Vec3(0.07f, 0.14f, 0.07f), fur);
-        for (float z : {-0.25f, 0.25f}) _add(parent, ShapeKit::BOX, Vec3(side * 0.12f, 0.14f, z), Vec3(0.08f, 0.3f, 0.08f), darker(fur, 0.15f));
+        for (float z : {-0.25f, 0.25f})
+            _add(parent, ShapeKit::BOX, Vec3(side * 0.12f, 0.14f, z), Vec3(0.08f, 0.3f, 0.08f), darker(fur, 0.15f));
     }
     auto* tail = _add(parent, ShapeKit::CYLINDER, Vec3(0.0f, 0.5f, -0.46f), Vec3(0.06f, 0.3f, 0.06f), fur);
     tail->rotation = glm::angleAxis(-0.9f, Vec3(1.0f, 0.0f, 0.0f));
@@ -231,7 +244,8 @@ void EnemyView::_flyer(const std::string& kind, Color body) {
         auto* tail = _add(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.6f), Vec3(0.16f, 0.5f, 0.16f), body);
         tail->rotation = glm::angleAxis(-1.5f, Vec3(1.0f, 0.0f, 0.0f));
         for (float side : {-1.0f, 1.0f}) {
-            _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 0.88f, 0.45f), Vec3(0.05f, 0.16f, 0.05f), Color(0.15f, 0.12f, 0.12f, 1.0f));
+            _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 0.88f, 0.45f), Vec3(0.05f, 0.16f, 0.05f),
+                 Color(0.15f, 0.12f, 0.12f, 1.0f));
         }
         eyes = Color(1.0f, 0.8f, 0.1f, 1.0f);
         _eyes(_body, Vec3(0.0f, 0.74f, 0.63f), 0.08f, 0.05f, eyes);
@@ -241,19 +255,23 @@ void EnemyView::_flyer(const std::string& kind, Color body) {
         if (kind == "imp") {
             eyes = Color(1.0f, 0.9f, 0.2f, 1.0f);
             for (float side : {-1.0f, 1.0f}) {
-                _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 1.02f, 0.02f), Vec3(0.05f, 0.14f, 0.05f), Color(0.15f, 0.1f, 0.1f, 1.0f));
+                _add(_body, ShapeKit::CONE, Vec3(side * 0.08f, 1.02f, 0.02f), Vec3(0.05f, 0.14f, 0.05f),
+                     Color(0.15f, 0.1f, 0.1f, 1.0f));
             }
             _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.45f, 0.16f), Vec3(0.18f), Color(1.0f),
                       _kit.glow(Color(1.0f, 0.5f, 0.1f, 1.0f), 2.0f));
         }
-        for (float side : {-1.0f, 1.0f}) _add(_body, ShapeKit::CONE, Vec3(side * 0.1f, 0.16f, 0.05f), Vec3(0.06f, 0.2f, 0.06f), Color(0.85f, 0.7f, 0.3f, 1.0f));
+        for (float side : {-1.0f, 1.0f})
+            _add(_body, ShapeKit::CONE, Vec3(side * 0.1f, 0.16f, 0.05f), Vec3(0.06f, 0.2f, 0.06f),
+                 Color(0.85f, 0.7f, 0.3f, 1.0f));
         _eyes(_body, Vec3(0.0f, 0.9f, 0.16f), 0.06f, 0.05f, eyes);
     }
     const float len = dragon ? 0.6f : 0.45f;
     for (float side : {-1.0f, 1.0f}) {
         Node* pivot = _body->add<Node>();
         pivot->position = Vec3(side * 0.16f, 0.62f, 0.0f);
-        _add(pivot, ShapeKit::BOX, Vec3(side * len * 0.5f, 0.0f, 0.0f), Vec3(len, 0.03f, len * 0.6f), darker(body, 0.35f));
+        _add(pivot, ShapeKit::BOX, Vec3(side * len * 0.5f, 0.0f, 0.0f), Vec3(len, 0.03f, len * 0.6f),
+             darker(body, 0.35f));
         _wings.emplace_back(pivot, side);
     }
 }
@@ -263,7 +281,8 @@ void EnemyView::_shroom(Color body) {
     _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.6f, 0.0f), Vec3(0.7f, 0.4f, 0.7f), body);
     for (int k = 0; k < 5; ++k) {
         const float a = float(k) * 2.0f * PI / 5.0f;
-        _add(_body, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.22f, 0.74f, std::sin(a) * 0.22f), Vec3(0.1f, 0.06f, 0.1f), Color(1.0f));
+        _add(_body, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.22f, 0.74f, std::sin(a) * 0.22f), Vec3(0.1f, 0.06f, 0.1f),
+             Color(1.0f));
     }
     _eyes(_body, Vec3(0.0f, 0.32f, 0.13f), 0.06f, 0.05f, EYE_COLOR);
 }
@@ -271,7 +290,8 @@ void EnemyView::_shroom(Color body) {
 void EnemyView::_ghost(Color body) {
     const MaterialPtr mist = _kit.glow(with_alpha(body, 0.55f), 0.6f);
     _kit.part(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.9f, 0.0f), Vec3(0.46f), Color(1.0f), mist);
-    auto* tail = _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.05f), Vec3(0.42f, 0.7f, 0.42f), Color(1.0f), mist);
+    auto* tail =
+        _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.45f, -0.05f), Vec3(0.42f, 0.7f, 0.42f), Color(1.0f), mist);
     tail->rotation = glm::angleAxis(PI, Vec3(1.0f, 0.0f, 0.0f));
     _eyes(_body, Vec3(0.0f, 0.95f, 0.2f), 0.08f, 0.07f, Color(0.3f, 0.6f, 1.0f, 1.0f));
 }
@@ -293,7 +313,8 @@ void EnemyView::_scorpion(Color body) {
     _add(_body, ShapeKit::SPHERE, Vec3(0.0f, 0.22f, 0.36f), Vec3(0.3f, 0.14f, 0.24f), darker(body, 0.1f));
     // The tail rises from the rear and curls forward over the back.
     const Vec3 tail[4] = {{0.0f, 0.3f, -0.4f}, {0.0f, 0.5f, -0.48f}, {0.0f, 0.68f, -0.4f}, {0.0f, 0.78f, -0.22f}};
-    for (int k = 0; k < 4; ++k) _add(_body, ShapeKit::SPHERE, tail[k], Vec3(0.17f - 0.02f * float(k)), darker(body, 0.1f));
+    for (int k = 0; k < 4; ++k)
+        _add(_body, ShapeKit::SPHERE, tail[k], Vec3(0.17f - 0.02f * float(k)), darker(body, 0.1f));
     auto* sting = _kit.part(_body, ShapeKit::CONE, Vec3(0.0f, 0.72f, -0.08f), Vec3(0.07f, 0.16f, 0.07f), Color(1.0f),
                             _kit.glow(Color(0.5f, 1.0f, 0.2f, 1.0f), 2.5f));
     sting->rotation = glm::angleAxis(2.2f, Vec3(1.0f, 0.0f, 0.0f));  // points forward and down
@@ -302,8 +323,8 @@ void EnemyView::_scorpion(Color body) {
         _add(_body, ShapeKit::BOX, Vec3(side * 0.24f, 0.18f, 0.44f), Vec3(0.07f, 0.07f, 0.26f), body);
         _add(_body, ShapeKit::SPHERE, Vec3(side * 0.27f, 0.18f, 0.62f), Vec3(0.16f, 0.09f, 0.2f), darker(body, 0.15f));
         for (float z : {-0.2f, 0.0f, 0.2f}) {
-            _add(_body, ShapeKit::BOX, Vec3(side * 0.33f, 0.12f, z), Vec3(0.3f, 0.04f, 0.05f), darker(body, 0.25f))->rotation =
-                glm::angleAxis(-side * 0.5f, Vec3(0.0f, 0.0f, 1.0f));
+            _add(_body, ShapeKit::BOX, Vec3(side * 0.33f, 0.12f, z), Vec3(0.3f, 0.04f, 0.05f), darker(body, 0.25f))
+                ->rotation = glm::angleAxis(-side * 0.5f, Vec3(0.0f, 0.0f, 1.0f));
         }
     }
     _eyes(_body, Vec3(0.0f, 0.28f, 0.46f), 0.06f, 0.05f, EYE_COLOR);
@@ -313,18 +334,21 @@ void EnemyView::_worm(bool digger, Color body) {
     const int count = digger ? 3 : 5;
     for (int k = 0; k < count; ++k) {
         const float s = 0.42f * (1.0f - 0.13f * float(k));
-        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, s * 0.5f, -0.28f * float(k)), Vec3(s), k == 0 ? body : darker(body, 0.1f * float(k)));
+        _add(_body, ShapeKit::SPHERE, Vec3(0.0f, s * 0.5f, -0.28f * float(k)), Vec3(s),
+             k == 0 ? body : darker(body, 0.1f * float(k)));
     }
     if (digger) {
         for (float side : {-1.0f, 1.0f}) {
-            _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, 0.15f, 0.22f), Vec3(0.08f, 0.22f, 0.08f), Color(0.85f, 0.8f, 0.7f, 1.0f))
+            _add(_body, ShapeKit::CONE, Vec3(side * 0.2f, 0.15f, 0.22f), Vec3(0.08f, 0.22f, 0.08f),
+                 Color(0.85f, 0.8f, 0.7f, 1.0f))
                 ->rotation = glm::angleAxis(1.3f, Vec3(1.0f, 0.0f, 0.0f));
         }
     } else {
         for (int k = 0; k < 6; ++k) {
             const float a = float(k) * 2.0f * PI / 6.0f;
-            _add(_body, ShapeKit::CONE, Vec3(std::cos(a) * 0.12f, 0.21f + std::sin(a) * 0.12f, 0.22f), Vec3(0.04f, 0.1f, 0.04f),
-                 Color(0.95f))->rotation = glm::angleAxis(1.5708f, Vec3(1.0f, 0.0f, 0.0f));
+            _add(_body, ShapeKit::CONE, Vec3(std::cos(a) * 0.12f, 0.21f + std::sin(a) * 0.12f, 0.22f),
+                 Vec3(0.04f, 0.1f, 0.04f), Color(0.95f))
+                ->rotation = glm::angleAxis(1.5708f, Vec3(1.0f, 0.0f, 0.0f));
         }
     }
     _eyes(_body, Vec3(0.0f, 0.3f, 0.18f), 0.08f, 0.05f, EYE_COLOR);
@@ -354,7 +378,8 @@ void EnemyView::_sync(float weight) {
     if (glm::length(d) > 1e-5f) _heading += wrap_angle(std::atan2(d.x, d.y) - _heading) * weight;
 
     const float flap = m.is_flying() ? 0.6f : 0.1f;
-    for (auto& [pivot, side] : _wings) pivot->rotation = glm::angleAxis(side * std::sin(12.0f * _time) * flap, Vec3(0.0f, 0.0f, 1.0f));
+    for (auto& [pivot, side] : _wings)
+        pivot->rotation = glm::angleAxis(side * std::sin(12.0f * _time) * flap, Vec3(0.0f, 0.0f, 1.0f));
 
     const float hidden = m.is_burrowed() ? 0.85f : (!m.is_targetable() ? 0.75f : 0.0f);
     if (hidden != _hidden) {
@@ -405,7 +430,10 @@ void EnemyView::_apply_look() {
 void EnemyView::flash() {
     if (_dying) return;
     const Vec3 normal(_scale);
-    animator().tween(_body->life())->property(&_body->scale, normal * 1.15f, 0.05)->property(&_body->scale, normal, 0.08);
+    animator()
+        .tween(_body->life())
+        ->property(&_body->scale, normal * 1.15f, 0.05)
+        ->property(&_body->scale, normal, 0.08);
 }
 
 void EnemyView::die() {
@@ -418,24 +446,31 @@ void EnemyView::die() {
     auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), puff_size * 0.5f,
                            Color(0.35f, 0.32f, 0.38f, 0.8f), _kit.clear());
     puff->cast_shadow = false;
-    animator().tween(puff->life())->property(&puff->scale, puff_size * 1.6f, 0.6)->parallel()->property(&puff->tint.a, 0.0f, 0.6);
+    animator()
+        .tween(puff->life())
+        ->property(&puff->scale, puff_size * 1.6f, 0.6)
+        ->parallel()
+        ->property(&puff->tint.a, 0.0f, 0.6);
     // The soul: radius 0.12, height 0.3; rises and fades easing in while it stretches. Its glow is
     // see-through, or the fade would not show.
     const Vec3 soul_size(0.24f, 0.3f, 0.24f);
     auto* soul = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.7f, 0.0f), soul_size, Color(1.0f),
                            _kit.glow(Color(0.75f, 0.9f, 1.0f, 0.98f), 4.0f));
     soul->cast_shadow = false;
-    animator().tween(soul->life())->method(
-        [soul, soul_size](float k) {
-            const float rise = 1.0f - std::cos(k * PI * 0.5f);
-            soul->position.y = 0.7f + (4.5f - 0.7f) * rise;
-            soul->tint.a = 1.0f - k * k;
-            soul->scale = soul_size * glm::mix(Vec3(1.0f), Vec3(0.6f, 1.6f, 0.6f), k);
-        },
-        DEATH_TIME);
+    animator()
+        .tween(soul->life())
+        ->method(
+            [soul, soul_size](float k) {
+                const float rise = 1.0f - std::cos(k * PI * 0.5f);
+                soul->position.y = 0.7f + (4.5f - 0.7f) * rise;
+                soul->tint.a = 1.0f - k * k;
+                soul->scale = soul_size * glm::mix(Vec3(1.0f), Vec3(0.6f, 1.6f, 0.6f), k);
+            },
+            DEATH_TIME);
     animator().tween(_body->life())->property(&_body->scale, Vec3(1.3f, 0.05f, 1.3f) * _scale, 0.35);
     Node* root = _root;
-    animator().after(DEATH_TIME, [root] { root->queue_free(); }, root->life());
+    animator().after(
+        DEATH_TIME, [root] { root->queue_free(); }, root->life());
 }
 
 void EnemyView::remove() {

@@ -5,8 +5,8 @@
 
 #include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
-#include "src/projectiles/presentation/shape_kit.h"
-#include "src/projectiles/presentation/view_frame.h"
+#include "src/effects/presentation/shape_kit.h"
+#include "src/effects/presentation/view_frame.h"
 
 namespace eld {
 

@@ -12,10 +12,10 @@
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/ui_system.h"
-#include "src/core/settings.h"
-#include "src/core/sfx.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/progression/settings.h"
 #include "src/projectiles/projectile.h"
+#include "src/sound/sfx.h"
 #include "src/towers/tower_logic.h"
 
 namespace eld {
@@ -90,7 +90,8 @@ LevelScreen::~LevelScreen() { exit(); }
 void LevelScreen::enter(Engine& engine) {
     _engine = &engine;
     std::string problem;
-    if (!ui_system().install(engine, problem)) std::fprintf(stderr, "eldspire: the UI cannot start: %s\n", problem.c_str());
+    if (!ui_system().install(engine, problem))
+        std::fprintf(stderr, "eldspire: the UI cannot start: %s\n", problem.c_str());
     game_clock().set_paused(false);
     game_clock().set_time_scale(1.0);
     _round = _world.add<Node>();
@@ -164,7 +165,8 @@ void LevelScreen::exit() {
 }
 
 void LevelScreen::_connect_hud() {
-    _hud->build_drag_started.connect([this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _pointer); });
+    _hud->build_drag_started.connect(
+        [this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _pointer); });
     _hud->wave_button_pressed.connect([this] {
         if (_level->start_next_wave()) _waves_started = true;
     });
@@ -176,8 +178,10 @@ void LevelScreen::_connect_hud() {
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
     _hud->retry_pressed.connect([this] { _reopen(); });
     _hud->back_pressed.connect([this] {
-        if (_engine && _engine->screens->has_scene("scenes/main/world_map")) _engine->screens->open("scenes/main/world_map");
-        else _reopen();
+        if (_engine && _engine->screens->has_scene("scenes/main/world_map"))
+            _engine->screens->open("scenes/main/world_map");
+        else
+            _reopen();
     });
     _hud->give_up_pressed.connect([this] { _reopen(); });
 }
@@ -263,7 +267,9 @@ void LevelScreen::_sync_camera() {
 
 std::optional<Vec2> LevelScreen::_project(Vec3 world) const { return _rig.world_to_screen(world); }
 
-std::string LevelScreen::_idle_info() const { return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO); }
+std::string LevelScreen::_idle_info() const {
+    return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO);
+}
 
 // ---- input ----
 
@@ -301,7 +307,8 @@ bool LevelScreen::_unconsumed(const InputEvent& e) {
     if (e.type == InputType::PRESS) {
         if (e.is_touch || e.button == MOUSE_LEFT) _rig.finger_down(e.finger, e.position, e.double_tap);
         const bool tap_button = e.is_touch || e.button == MOUSE_LEFT;
-        if (_press_finger >= 0 && e.finger != _press_finger) _press_finger = -2;
+        if (_press_finger >= 0 && e.finger != _press_finger)
+            _press_finger = -2;
         else if (_press_finger == -1 && tap_button) {
             _press_finger = e.finger;
             _press_pos = e.position;
@@ -322,8 +329,10 @@ bool LevelScreen::_unconsumed(const InputEvent& e) {
         return true;
     }
     if (e.type == InputType::MOVE && e.held) {
-        if (!e.is_touch && e.button == MOUSE_RIGHT) _rig.mouse_rotate(e.delta.x);
-        else _rig.finger_moved(e.finger, e.position, e.delta);
+        if (!e.is_touch && e.button == MOUSE_RIGHT)
+            _rig.mouse_rotate(e.delta.x);
+        else
+            _rig.finger_moved(e.finger, e.position, e.delta);
         return true;
     }
     if (e.type == InputType::WHEEL) {
@@ -386,10 +395,14 @@ void LevelScreen::_on_tap(Vec2 ui_pos) {
     if (!t) site = ruin_at_screen(ui_pos);
     if (!t && !site) site = obstacle_at_screen(ui_pos);
     const bool site_selected = site && _site && _site->cell == site->cell;
-    if (!t && site && !site_selected) select_ruin(*site);
-    else if (t && t != _selected) select_tower(t);
-    else if (!t && !site_selected && !_citadel_selected && citadel_at_screen(ui_pos)) select_citadel();
-    else deselect();
+    if (!t && site && !site_selected)
+        select_ruin(*site);
+    else if (t && t != _selected)
+        select_tower(t);
+    else if (!t && !site_selected && !_citadel_selected && citadel_at_screen(ui_pos))
+        select_citadel();
+    else
+        deselect();
 }
 
 // ---- building ----
@@ -440,10 +453,14 @@ void LevelScreen::update_build_drag(Vec2 ui_pos) {
     const Color tint = _drag_ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
     ghost->set_ghost_tint(tint);
     _range->tint = _drag_ok ? RANGE_OK : RANGE_BAD;
-    if (over_bar) _drag_reason = DROP_CANCEL;
-    else if (!gold) _drag_reason = NO_GOLD;
-    else if (!free) _drag_reason = NOT_FREE;
-    else _drag_reason = moved ? DROP_MOVE : DROP_BUILD;
+    if (over_bar)
+        _drag_reason = DROP_CANCEL;
+    else if (!gold)
+        _drag_reason = NO_GOLD;
+    else if (!free)
+        _drag_reason = NOT_FREE;
+    else
+        _drag_reason = moved ? DROP_MOVE : DROP_BUILD;
     _hud->set_info(_drag_reason);
 }
 
@@ -456,8 +473,10 @@ bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
     const std::string reason = _drag_reason;
     auto data = _drag_data;
     if (TowerLogic* t = moving()) {
-        if (ok) _level->put_down_tower(cell);
-        else _level->cancel_move();
+        if (ok)
+            _level->put_down_tower(cell);
+        else
+            _level->cancel_move();
         _place_view(*t);
         cancel_build_drag();
         _hud->set_info(_idle_info());
@@ -537,7 +556,8 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     _selected = tower;
     _show_range(tower->pos, tower->attack_range(), RANGE_SELECTED);
     _hud->set_info("");
-    _hud->open_tower_panel(*tower, _level->economy.display_gold(), _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
+    _hud->open_tower_panel(*tower, _level->economy.display_gold(),
+                           _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
     _menu_timer = 0.3f;
 }
 
@@ -565,8 +585,10 @@ void LevelScreen::select_ruin(const SiteRecord& record) {
     const Vec2 c = _level->grid->cell_center(record.cell);
     const bool left = _panel_on_left(Vec3(c.x, 0.3f, c.y));
     const int gold = _level->economy.display_gold();
-    if (record.is_obstacle()) _hud->open_ruin_panel(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT, left);
-    else _hud->open_ruin_panel(record.cost, gold, RUIN_CAPTION, RUIN_TEXT, left);
+    if (record.is_obstacle())
+        _hud->open_ruin_panel(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT, left);
+    else
+        _hud->open_ruin_panel(record.cost, gold, RUIN_CAPTION, RUIN_TEXT, left);
 }
 
 void LevelScreen::deselect() {
@@ -585,9 +607,12 @@ void LevelScreen::deselect() {
 void LevelScreen::_refresh_menu() {
     if (!_hud || !_level) return;
     const int gold = _level->economy.display_gold();
-    if (_selected) _hud->refresh_tower_panel(*_selected, gold);
-    else if (_citadel_selected) _hud->refresh_citadel_panel(*_level->citadel, gold);
-    else if (_site) _hud->refresh_ruin_panel(gold);
+    if (_selected)
+        _hud->refresh_tower_panel(*_selected, gold);
+    else if (_citadel_selected)
+        _hud->refresh_citadel_panel(*_level->citadel, gold);
+    else if (_site)
+        _hud->refresh_ruin_panel(gold);
 }
 
 bool LevelScreen::upgrade_citadel() {
@@ -738,8 +763,8 @@ void LevelScreen::ruin_added(Cell cell, Color main_color) {
     _kit.part(ruin, ShapeKit::BOX, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.8f, 0.16f, 0.8f), Color(0.4f, 0.38f, 0.36f, 1.0f));
     for (int k = 0; k < 4; ++k) {
         const float a = float(k) * 1.7f;
-        _kit.part(ruin, ShapeKit::BOX, Vec3(std::cos(a) * 0.25f, 0.22f, std::sin(a) * 0.25f), Vec3(0.2f, 0.3f + 0.1f * float(k % 2), 0.2f),
-                  darker(main_color, 0.4f));
+        _kit.part(ruin, ShapeKit::BOX, Vec3(std::cos(a) * 0.25f, 0.22f, std::sin(a) * 0.25f),
+                  Vec3(0.2f, 0.3f + 0.1f * float(k % 2), 0.2f), darker(main_color, 0.4f));
     }
 }
 
@@ -767,10 +792,16 @@ void LevelScreen::citadel_shattered() {
 
 // ---- presenter: effects, sound ----
 
-void LevelScreen::bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) { _effects.bolt(*_round, from, to, color, width); }
-void LevelScreen::explosion(Vec3 at, float radius, std::optional<Color> color) { _effects.explosion(*_round, at, radius, color); }
+void LevelScreen::bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) {
+    _effects.bolt(*_round, from, to, color, width);
+}
+void LevelScreen::explosion(Vec3 at, float radius, std::optional<Color> color) {
+    _effects.explosion(*_round, at, radius, color);
+}
 void LevelScreen::sparkle(Vec3 at) { _effects.sparkle(*_round, at); }
-void LevelScreen::rain(Vec3 centre, float radius, std::optional<Color> color) { _effects.rain(*_round, centre, radius, color); }
+void LevelScreen::rain(Vec3 centre, float radius, std::optional<Color> color) {
+    _effects.rain(*_round, centre, radius, color);
+}
 void LevelScreen::coin_popup(Vec3 at, int amount) { _effects.coin_popup(at, amount); }
 
 void LevelScreen::sound(std::string_view name, float db, float pitch, std::string_view fallback) {
@@ -780,8 +811,10 @@ void LevelScreen::sound(std::string_view name, float db, float pitch, std::strin
 }
 
 void LevelScreen::music(std::string_view name) {
-    if (name.empty()) Sfx::stop_music();
-    else Sfx::music(name);
+    if (name.empty())
+        Sfx::stop_music();
+    else
+        Sfx::music(name);
 }
 
 // Only while the player has vibration on; the device layer decides whether a motor exists.
@@ -812,7 +845,8 @@ void LevelScreen::set_wave(const std::string& level_tag, int current, int total)
     if (current > 0) _waves_started = true;
 }
 
-void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave, std::span<const std::shared_ptr<EnemyData>> new_monsters) {
+void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave,
+                              std::span<const std::shared_ptr<EnemyData>> new_monsters) {
     if (!_hud) return;
     std::string text;
     for (const WaveSummaryEntry& e : next_wave) {

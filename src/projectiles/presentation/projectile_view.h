@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
-#include "src/projectiles/presentation/shape_kit.h"
+#include "src/effects/presentation/shape_kit.h"
 
 namespace eld {
 

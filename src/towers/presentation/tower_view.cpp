@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
-#include "src/projectiles/presentation/effects.h"
-#include "src/projectiles/presentation/model_library.h"
+#include "src/effects/presentation/effects.h"
+#include "src/effects/presentation/model_library.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -34,7 +33,10 @@ const Vec3 X_AXIS(1.0f, 0.0f, 0.0f), Y_AXIS(0.0f, 1.0f, 0.0f), Z_AXIS(0.0f, 0.0f
 }  // namespace
 
 TowerView::TowerView(ShapeKit& kit, Node& parent, const TowerLogic* logic, std::shared_ptr<const TowerData> data)
-    : _kit(kit), _logic(logic), _data(logic ? logic->data : std::move(data)), _rng(uint64_t(reinterpret_cast<uintptr_t>(this))) {
+    : _kit(kit),
+      _logic(logic),
+      _data(logic ? logic->data : std::move(data)),
+      _rng(uint64_t(reinterpret_cast<uintptr_t>(this))) {
     if (!_data) _data = std::make_shared<const TowerData>();
     _root = parent.add<Node>();
     if (_logic) _root->position = Vec3(_logic->pos.x, 0.0f, _logic->pos.y);
@@ -43,7 +45,8 @@ TowerView::TowerView(ShapeKit& kit, Node& parent, const TowerLogic* logic, std::
     if (_logic) _bars();
 }
 
-MeshNode* TowerView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, const MaterialPtr& material) {
+MeshNode* TowerView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
+                          const MaterialPtr& material) {
     return _kit.part(parent, shape, pos, size, color, material);
 }
 
@@ -54,7 +57,8 @@ MeshNode* TowerView::_glow(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 s
 }
 
 void TowerView::_collect_parts(Node& node) {
-    if (auto* mesh = dynamic_cast<MeshNode*>(&node)) _parts.push_back({mesh, mesh->tint, mesh->material, mesh->cast_shadow});
+    if (auto* mesh = dynamic_cast<MeshNode*>(&node))
+        _parts.push_back({mesh, mesh->tint, mesh->material, mesh->cast_shadow});
     for (const auto& child : node.children()) _collect_parts(*child);
 }
 
@@ -109,20 +113,23 @@ float TowerView::_shape_figure(const TowerData& d) {
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 1.05f, 0.0f), Vec3(0.86f, 0.1f, 0.86f), darker(main, 0.2f));
             for (int k = 0; k < 8; ++k) {
                 const float a = float(k) * PI * 0.25f;
-                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.38f, 1.16f, std::sin(a) * 0.38f), Vec3(0.11f, 0.12f, 0.11f),
-                     darker(main, 0.2f));
+                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.38f, 1.16f, std::sin(a) * 0.38f),
+                     Vec3(0.11f, 0.12f, 0.11f), darker(main, 0.2f));
             }
             for (int k = 0; k < 4; ++k) {
                 const float a = PI * 0.25f + float(k) * PI * 0.5f;
-                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.34f, 1.38f, std::sin(a) * 0.34f), Vec3(0.06f, 0.56f, 0.06f), WOOD);
+                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.34f, 1.38f, std::sin(a) * 0.34f),
+                     Vec3(0.06f, 0.56f, 0.06f), WOOD);
             }
             _add(_model, ShapeKit::CONE, Vec3(0.0f, 1.89f, 0.0f), Vec3(1.0f, 0.52f, 1.0f), crown,
                  _level >= 5 ? _kit.glossy() : nullptr);
             // The archer himself turns to his target.
             _head->position = Vec3(0.0f, 1.16f, 0.0f);
-            _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.14f, 0.0f), Vec3(0.2f, 0.28f, 0.16f), Color(0.25f, 0.55f, 0.22f, 1.0f));
+            _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.14f, 0.0f), Vec3(0.2f, 0.28f, 0.16f),
+                 Color(0.25f, 0.55f, 0.22f, 1.0f));
             _add(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.17f), Color(0.92f, 0.74f, 0.58f, 1.0f));
-            auto* bow = _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.22f, 0.16f), Vec3(0.34f, 0.34f, 0.2f), Color(0.45f, 0.26f, 0.1f, 1.0f));
+            auto* bow = _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.22f, 0.16f), Vec3(0.34f, 0.34f, 0.2f),
+                             Color(0.45f, 0.26f, 0.1f, 1.0f));
             bow->rotation = about(Z_AXIS, PI * 0.5f) * about(X_AXIS, PI * 0.5f);
             _muzzle = _head->add<Node>();
             _muzzle->position = Vec3(0.0f, 0.22f, 0.26f);
@@ -133,20 +140,21 @@ float TowerView::_shape_figure(const TowerData& d) {
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.59f, 0.0f), Vec3(0.94f, 0.08f, 0.94f), darker(main, 0.3f));
             for (int k = 0; k < 6; ++k) {
                 const float a = float(k) * PI / 3.0f + PI / 6.0f;
-                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.4f, 0.68f, std::sin(a) * 0.4f), Vec3(0.13f, 0.12f, 0.13f),
-                     darker(main, 0.3f));
+                _add(_model, ShapeKit::BOX, Vec3(std::cos(a) * 0.4f, 0.68f, std::sin(a) * 0.4f),
+                     Vec3(0.13f, 0.12f, 0.13f), darker(main, 0.3f));
             }
             _add(_model, ShapeKit::CYLINDER, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.9f, 0.1f, 0.9f), crown,
-                 _level >= 5 ? _kit.glossy() : nullptr)->cast_shadow = false;
+                 _level >= 5 ? _kit.glossy() : nullptr)
+                ->cast_shadow = false;
             _head->position = Vec3(0.0f, 0.66f, 0.0f);
             _add(_head, ShapeKit::BOX, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.34f, 0.12f, 0.36f), WOOD);
             const glm::quat tilt = about(X_AXIS, PI * 0.5f - 20.0f * PI / 180.0f);
             const Vec3 aim = tilt * Y_AXIS;
-            auto* barrel = _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.14f, 0.0f) + aim * 0.26f, Vec3(0.16f, 0.56f, 0.16f), DARK,
-                                _kit.glossy());
+            auto* barrel = _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.14f, 0.0f) + aim * 0.26f,
+                                Vec3(0.16f, 0.56f, 0.16f), DARK, _kit.glossy());
             barrel->rotation = tilt;
-            auto* ring = _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.14f, 0.0f) + aim * 0.54f, Vec3(0.22f, 0.3f, 0.22f), BRASS,
-                              _kit.glossy());
+            auto* ring = _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.14f, 0.0f) + aim * 0.54f, Vec3(0.22f, 0.3f, 0.22f),
+                              BRASS, _kit.glossy());
             ring->rotation = tilt;
             _muzzle = _head->add<Node>();
             _muzzle->position = Vec3(0.0f, 0.14f, 0.0f) + aim * 0.58f;
@@ -157,18 +165,21 @@ float TowerView::_shape_figure(const TowerData& d) {
             _head->position = Vec3(0.0f, 0.3f, 0.0f);
             _add(_head, ShapeKit::BOX, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.6f, 0.1f, 0.8f), main);
             for (float side : {-1.0f, 1.0f}) {
-                _add(_head, ShapeKit::BOX, Vec3(side * 0.24f, 0.32f, 0.12f), Vec3(0.08f, 0.5f, 0.08f), darker(main, 0.2f));
+                _add(_head, ShapeKit::BOX, Vec3(side * 0.24f, 0.32f, 0.12f), Vec3(0.08f, 0.5f, 0.08f),
+                     darker(main, 0.2f));
             }
-            _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.52f, 0.12f), Vec3(0.06f, 0.56f, 0.06f), darker(main, 0.2f))->rotation =
-                about(Z_AXIS, PI * 0.5f);
+            _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.52f, 0.12f), Vec3(0.06f, 0.56f, 0.06f), darker(main, 0.2f))
+                ->rotation = about(Z_AXIS, PI * 0.5f);
             // The arm leans back from its axle; the cup at its rear end holds the stone.
             const glm::quat lean = about(X_AXIS, -0.45f);
             const Vec3 along = lean * Vec3(0.0f, 0.0f, -1.0f);
             const Vec3 axle(0.0f, 0.52f, 0.12f);
             auto* arm = _add(_head, ShapeKit::BOX, axle + along * 0.3f, Vec3(0.08f, 0.08f, 0.7f), roof);
             arm->rotation = lean;
-            _add(_head, ShapeKit::CYLINDER, axle + along * 0.66f + Vec3(0.0f, 0.05f, 0.0f), Vec3(0.22f, 0.1f, 0.22f), STONE);
-            _add(_head, ShapeKit::SPHERE, axle + along * 0.66f + Vec3(0.0f, 0.14f, 0.0f), Vec3(0.16f), darker(STONE, 0.2f));
+            _add(_head, ShapeKit::CYLINDER, axle + along * 0.66f + Vec3(0.0f, 0.05f, 0.0f), Vec3(0.22f, 0.1f, 0.22f),
+                 STONE);
+            _add(_head, ShapeKit::SPHERE, axle + along * 0.66f + Vec3(0.0f, 0.14f, 0.0f), Vec3(0.16f),
+                 darker(STONE, 0.2f));
             _muzzle = _head->add<Node>();
             _muzzle->position = axle + along * 0.66f + Vec3(0.0f, 0.14f, 0.0f);
             return 1.1f;
@@ -187,7 +198,8 @@ float TowerView::_shape_figure(const TowerData& d) {
             _spinner->position = Vec3(0.0f, 0.0f, 0.4f);
             for (int k = 0; k < 4; ++k) {
                 const glm::quat r = about(Z_AXIS, float(k) * PI * 0.5f);
-                auto* blade = _add(_spinner, ShapeKit::BOX, r * Vec3(0.0f, 0.32f, 0.0f), Vec3(0.12f, 0.56f, 0.02f), Color(0.95f));
+                auto* blade =
+                    _add(_spinner, ShapeKit::BOX, r * Vec3(0.0f, 0.32f, 0.0f), Vec3(0.12f, 0.56f, 0.02f), Color(0.95f));
                 blade->rotation = r;
             }
             _muzzle = _head->add<Node>();
@@ -214,8 +226,8 @@ float TowerView::_mage(const TowerData& d) {
             for (int k = 0; k < 5; ++k) {
                 const float a = float(k) * 2.0f * PI / 5.0f;
                 const Vec3 out(std::cos(a), 0.0f, std::sin(a));
-                auto* shard = _add(_head, ShapeKit::CONE, out * 0.16f + Vec3(0.0f, 0.16f, 0.0f), Vec3(0.1f, 0.3f, 0.1f), ICE,
-                                   _kit.glow(shot, 0.8f));
+                auto* shard = _add(_head, ShapeKit::CONE, out * 0.16f + Vec3(0.0f, 0.16f, 0.0f), Vec3(0.1f, 0.3f, 0.1f),
+                                   ICE, _kit.glow(shot, 0.8f));
                 shard->rotation = turn_between(Y_AXIS, glm::normalize(Vec3(0.0f, 1.0f, 0.0f) + out * 0.5f));
                 shard->cast_shadow = false;
             }
@@ -223,7 +235,8 @@ float TowerView::_mage(const TowerData& d) {
             break;
         }
         case TowerData::FIRE: {
-            _add(_head, ShapeKit::CONE, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.5f, 0.18f, 0.5f), DARK)->rotation = about(X_AXIS, PI);
+            _add(_head, ShapeKit::CONE, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.5f, 0.18f, 0.5f), DARK)->rotation =
+                about(X_AXIS, PI);
             _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.18f, 0.0f), Vec3(0.5f, 0.04f, 0.5f), DARK);
             _glow(_head, ShapeKit::CONE, Vec3(0.0f, 0.34f, 0.0f), Vec3(0.34f, 0.4f, 0.34f), shot, 3.0f);
             _glow(_head, ShapeKit::CONE, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.18f, 0.5f, 0.18f), lighter(shot, 0.5f), 3.5f);
@@ -231,8 +244,8 @@ float TowerView::_mage(const TowerData& d) {
         }
         case TowerData::LIGHTNING: {
             for (int k = 0; k < 3; ++k) {
-                _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.06f + 0.1f * float(k), 0.0f), Vec3(0.5f - 0.08f * float(k), 0.5f, 0.5f - 0.08f * float(k)),
-                     COPPER, _kit.glossy());
+                _add(_head, ShapeKit::TORUS, Vec3(0.0f, 0.06f + 0.1f * float(k), 0.0f),
+                     Vec3(0.5f - 0.08f * float(k), 0.5f, 0.5f - 0.08f * float(k)), COPPER, _kit.glossy());
             }
             _add(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.05f, 0.5f, 0.05f), METAL, _kit.glossy());
             _glow(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.56f, 0.0f), Vec3(0.2f), shot, 3.0f);
@@ -244,8 +257,8 @@ float TowerView::_mage(const TowerData& d) {
             _glow(_head, ShapeKit::CYLINDER, Vec3(0.0f, 0.24f, 0.0f), Vec3(0.4f, 0.03f, 0.4f), shot, 2.0f);
             for (int k = 0; k < 3; ++k) {
                 const float a = float(k) * 2.1f;
-                _glow(_head, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.1f, 0.3f + 0.04f * float(k), std::sin(a) * 0.1f), Vec3(0.08f), shot,
-                      2.5f);
+                _glow(_head, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.1f, 0.3f + 0.04f * float(k), std::sin(a) * 0.1f),
+                      Vec3(0.08f), shot, 2.5f);
             }
             top = 1.8f;
             break;
@@ -256,8 +269,8 @@ float TowerView::_mage(const TowerData& d) {
             _spinner->position = Vec3(0.0f, 0.3f, 0.0f);
             for (int k = 0; k < 3; ++k) {
                 const float a = float(k) * 2.0f * PI / 3.0f;
-                auto* rune = _glow(_spinner, ShapeKit::BOX, Vec3(std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f), Vec3(0.07f, 0.12f, 0.02f),
-                                   lighter(shot, 0.45f), 2.5f);
+                auto* rune = _glow(_spinner, ShapeKit::BOX, Vec3(std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f),
+                                   Vec3(0.07f, 0.12f, 0.02f), lighter(shot, 0.45f), 2.5f);
                 rune->rotation = about(Y_AXIS, -a + PI * 0.5f);
             }
             top = 2.1f;
@@ -266,7 +279,8 @@ float TowerView::_mage(const TowerData& d) {
         case TowerData::LIGHT: {
             for (int k = 0; k < 4; ++k) {
                 const float a = PI * 0.25f + float(k) * PI * 0.5f;
-                _add(_head, ShapeKit::CYLINDER, Vec3(std::cos(a) * 0.2f, 0.18f, std::sin(a) * 0.2f), Vec3(0.06f, 0.36f, 0.06f), Color(0.96f));
+                _add(_head, ShapeKit::CYLINDER, Vec3(std::cos(a) * 0.2f, 0.18f, std::sin(a) * 0.2f),
+                     Vec3(0.06f, 0.36f, 0.06f), Color(0.96f));
             }
             _add(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.5f, 0.3f, 0.5f), GOLD, _kit.glossy());
             _glow(_head, ShapeKit::SPHERE, Vec3(0.0f, 0.18f, 0.0f), Vec3(0.2f), shot, 3.5f);
@@ -303,8 +317,8 @@ float TowerView::_fusion(const TowerData& d) {
     if (master) {
         for (int k = 0; k < 6; ++k) {
             const float a = float(k) * PI / 3.0f;
-            _add(_model, ShapeKit::CONE, Vec3(std::cos(a) * 0.3f, 1.58f, std::sin(a) * 0.3f), Vec3(0.08f, 0.2f, 0.08f), GOLD,
-                 _kit.glossy());
+            _add(_model, ShapeKit::CONE, Vec3(std::cos(a) * 0.3f, 1.58f, std::sin(a) * 0.3f), Vec3(0.08f, 0.2f, 0.08f),
+                 GOLD, _kit.glossy());
         }
     }
     _muzzle = _head->add<Node>();
@@ -318,13 +332,15 @@ void TowerView::_level_details(Color roof, float top) {
     _pips = _level;
     for (int i = 0; i < _level; ++i) {
         const float a = PI * 0.5f + (float(i) - float(_level - 1) * 0.5f) * 0.28f;
-        _kit.part(_model, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.47f, 0.12f, std::sin(a) * 0.47f), Vec3(0.09f), GOLD, gold);
+        _kit.part(_model, ShapeKit::SPHERE, Vec3(std::cos(a) * 0.47f, 0.12f, std::sin(a) * 0.47f), Vec3(0.09f), GOLD,
+                  gold);
     }
     if (_level >= 2) {
         _flag = true;
         const Vec3 foot(0.22f, top - 0.2f, -0.26f);
         _kit.part(_model, ShapeKit::CYLINDER, foot + Vec3(0.0f, 0.35f, 0.0f), Vec3(0.03f, 0.7f, 0.03f), WOOD);
-        _kit.part(_model, ShapeKit::BOX, foot + Vec3(0.12f, 0.58f, 0.0f), Vec3(0.22f, 0.14f, 0.015f), lighter(roof, 0.25f));
+        _kit.part(_model, ShapeKit::BOX, foot + Vec3(0.12f, 0.58f, 0.0f), Vec3(0.22f, 0.14f, 0.015f),
+                  lighter(roof, 0.25f));
     }
     if (_level >= 3) {
         _gold_ring = true;
@@ -335,8 +351,10 @@ void TowerView::_level_details(Color roof, float top) {
         const float energy = _level >= 5 ? 4.0f : 2.5f;
         const float r = _crystal;
         // A double-pointed crystal: two cones base to base.
-        _glow(_model, ShapeKit::CONE, Vec3(0.0f, top + 0.2f + r * 0.6f, 0.0f), Vec3(r * 2.0f, r * 1.2f, r * 2.0f), CRYSTAL, energy);
-        _glow(_model, ShapeKit::CONE, Vec3(0.0f, top + 0.2f - r * 0.6f, 0.0f), Vec3(r * 2.0f, r * 1.2f, r * 2.0f), CRYSTAL, energy)
+        _glow(_model, ShapeKit::CONE, Vec3(0.0f, top + 0.2f + r * 0.6f, 0.0f), Vec3(r * 2.0f, r * 1.2f, r * 2.0f),
+              CRYSTAL, energy);
+        _glow(_model, ShapeKit::CONE, Vec3(0.0f, top + 0.2f - r * 0.6f, 0.0f), Vec3(r * 2.0f, r * 1.2f, r * 2.0f),
+              CRYSTAL, energy)
             ->rotation = about(X_AXIS, PI);
     }
     if (_level >= 5) {
@@ -344,8 +362,8 @@ void TowerView::_level_details(Color roof, float top) {
         _rune_ring->position = Vec3(0.0f, 0.9f, 0.0f);
         for (int k = 0; k < 6; ++k) {
             const float a = float(k) * PI / 3.0f;
-            auto* rune = _glow(_rune_ring, ShapeKit::BOX, Vec3(std::cos(a) * 0.65f, 0.0f, std::sin(a) * 0.65f), Vec3(0.1f, 0.16f, 0.02f),
-                               GOLD, 3.0f);
+            auto* rune = _glow(_rune_ring, ShapeKit::BOX, Vec3(std::cos(a) * 0.65f, 0.0f, std::sin(a) * 0.65f),
+                               Vec3(0.1f, 0.16f, 0.02f), GOLD, 3.0f);
             // Faces outwards: its flat side along the radius.
             rune->rotation = about(Y_AXIS, PI * 0.5f - a);
         }
@@ -353,8 +371,10 @@ void TowerView::_level_details(Color roof, float top) {
 }
 
 void TowerView::_bars() {
-    _power_bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _top + 0.45f, 0.0f), Vec3(0.7f, 0.08f, 1.0f), Color(1.0f), _kit.power_bar());
-    _hp_bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _top + 0.58f, 0.0f), Vec3(0.7f, 0.1f, 1.0f), Color(1.0f), _kit.health_bar());
+    _power_bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _top + 0.45f, 0.0f), Vec3(0.7f, 0.08f, 1.0f), Color(1.0f),
+                           _kit.power_bar());
+    _hp_bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _top + 0.58f, 0.0f), Vec3(0.7f, 0.1f, 1.0f), Color(1.0f),
+                        _kit.health_bar());
     _power_bar->cast_shadow = _hp_bar->cast_shadow = false;
     _hp_bar->visible = false;
 }
@@ -409,12 +429,17 @@ void TowerView::aim_at(Vec3 world_pos) {
     _head->rotation = about(Y_AXIS, _head_yaw);
 }
 
-Vec3 TowerView::muzzle_position() const { return _muzzle ? _muzzle->world_position() : _root->position + Vec3(0, 1, 0); }
+Vec3 TowerView::muzzle_position() const {
+    return _muzzle ? _muzzle->world_position() : _root->position + Vec3(0, 1, 0);
+}
 
 void TowerView::recoil() {
     Node* head = _head;
     head->scale = Vec3(1.0f);
-    animator().tween(head->life())->property(&head->scale, Vec3(1.1f, 0.9f, 1.1f), 0.05)->property(&head->scale, Vec3(1.0f), 0.12);
+    animator()
+        .tween(head->life())
+        ->property(&head->scale, Vec3(1.1f, 0.9f, 1.1f), 0.05)
+        ->property(&head->scale, Vec3(1.0f), 0.12);
 }
 
 void TowerView::play_build() {
@@ -460,10 +485,9 @@ void TowerView::clear_ghost_tint() {
 
 void TowerView::vanish() {
     Node* root = _root;
-    animator()
-        .tween(root->life())
-        ->property(&root->scale, Vec3(1.2f, 0.02f, 1.2f), 0.2)
-        ->callback([root] { root->queue_free(); });
+    animator().tween(root->life())->property(&root->scale, Vec3(1.2f, 0.02f, 1.2f), 0.2)->callback([root] {
+        root->queue_free();
+    });
     _logic = nullptr;
 }
 

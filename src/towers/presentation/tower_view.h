@@ -6,8 +6,8 @@
 #include "engine/core/random.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
-#include "src/projectiles/presentation/shape_kit.h"
-#include "src/projectiles/presentation/view_frame.h"
+#include "src/effects/presentation/shape_kit.h"
+#include "src/effects/presentation/view_frame.h"
 
 namespace eld {
 
@@ -104,7 +104,8 @@ private:
     void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
                            const engine::MaterialPtr& material = nullptr);
-    engine::MeshNode* _glow(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color, float energy);
+    engine::MeshNode* _glow(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
+                            float energy);
     float _shape_figure(const TowerData& d);
     float _mage(const TowerData& d);
     float _fusion(const TowerData& d);

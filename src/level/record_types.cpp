@@ -1,0 +1,25 @@
+#include "src/level/record_types.h"
+
+#include "engine/core/record_reader.h"
+#include "src/citadel/citadel_data.h"
+#include "src/core/difficulty_data.h"
+#include "src/enemies/enemy_data.h"
+#include "src/map/map_data.h"
+#include "src/progression/research_list.h"
+#include "src/towers/tower_data.h"
+#include "src/waves/wave_set.h"
+
+namespace eld {
+
+void register_record_types() {
+    using engine::RecordRegistry;
+    RecordRegistry::add<TowerData>("data/towers", "TowerData");
+    RecordRegistry::add<EnemyData>("data/enemies", "EnemyData");
+    RecordRegistry::add<WaveSet>("data/waves", "WaveSet");
+    RecordRegistry::add<MapData>("data/levels", "MapData");
+    RecordRegistry::add<CitadelData>("data/citadel", "CitadelData");
+    RecordRegistry::add<DifficultyData>("data/difficulty", "DifficultyData");
+    RecordRegistry::add<ResearchList>("data/research", "ResearchList");
+}
+
+}  // namespace eld

@@ -1,0 +1,166 @@
+#include "src/map/map_data.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/record_reader.h"
+
+namespace eld {
+
+namespace {
+
+const std::vector<Vec2> NO_POINTS;
+
+std::string route_key(int route) {
+    return route == 0 ? std::string("path_points") : "extra_routes[" + std::to_string(route - 1) + "]";
+}
+
+std::string fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+std::vector<std::vector<Vec2>> MapData::all_routes() const {
+    std::vector<std::vector<Vec2>> out;
+    out.reserve(extra_routes.size() + 1);
+    out.push_back(path_points);
+    out.insert(out.end(), extra_routes.begin(), extra_routes.end());
+    return out;
+}
+
+std::vector<Vec2> MapData::all_portals() const {
+    std::vector<Vec2> out;
+    out.reserve(extra_portals.size() + 1);
+    out.push_back(portal_pos);
+    out.insert(out.end(), extra_portals.begin(), extra_portals.end());
+    return out;
+}
+
+const std::vector<Vec2>& MapData::route_points(int route) const {
+    if (route == 0) return path_points;
+    if (route < 0 || route > static_cast<int>(extra_routes.size())) return NO_POINTS;
+    return extra_routes[route - 1];
+}
+
+int MapData::route_portal(int route) const {
+    if (route < 1 || route - 1 >= static_cast<int>(extra_route_portals.size())) return 0;
+    int portal = extra_route_portals[route - 1];
+    return portal >= 0 && portal < portal_count() ? portal : 0;
+}
+
+std::vector<MapProblem> MapData::problems() const {
+    std::vector<MapProblem> out;
+    const bool size_ok = size.x > 0 && size.y > 0 && size.x <= MAX_SIDE && size.y <= MAX_SIDE && cell_size > 0.0f;
+    if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE)
+        out.push_back({"size", "columns and rows must lie between 1 and " + std::to_string(MAX_SIDE)});
+    if (!(cell_size > 0.0f)) out.push_back({"cell_size", "must be above 0"});
+    if (extra_route_portals.size() > extra_routes.size())
+        out.push_back({"extra_route_portals", "has more entries than extra_routes"});
+    for (size_t i = 0; i < extra_route_portals.size(); ++i) {
+        int portal = extra_route_portals[i];
+        if (portal < 0 || portal >= portal_count())
+            out.push_back({"extra_route_portals[" + std::to_string(i) + "]",
+                           "portal " + std::to_string(portal) + " does not exist (portals 0.." +
+                               std::to_string(portal_count() - 1) + ")"});
+    }
+
+    std::vector<bool> portal_used(portal_count(), false);
+    std::vector<Vec2> portals = all_portals();
+    for (int r = 0; r < route_count(); ++r) {
+        const std::vector<Vec2>& points = route_points(r);
+        int portal = route_portal(r);
+        portal_used[portal] = true;
+        if (points.empty()) {
+            out.push_back(
+                {route_key(r), "route " + std::to_string(r) + " is empty, so monsters cannot reach the citadel"});
+            continue;
+        }
+        float from_portal = glm::length(points.front() - portals[portal]);
+        if (from_portal > portal_radius)
+            out.push_back({route_key(r), "route " + std::to_string(r) + " starts " + fmt(from_portal) +
+                                             " from its portal " + std::to_string(portal) +
+                                             ", outside the portal radius " + fmt(portal_radius)});
+        if (size_ok) {
+            const Vec2 extent = Vec2(size) * cell_size;
+            for (const Vec2& p : points) {
+                if (p.x < 0.0f || p.y < 0.0f || p.x > extent.x || p.y > extent.y) {
+                    out.push_back({route_key(r), "route " + std::to_string(r) + " leaves the map at (" + fmt(p.x) +
+                                                     ", " + fmt(p.y) + ")"});
+                    break;
+                }
+            }
+        }
+        float to_wall = glm::length(points.back() - citadel_pos) - citadel_radius;
+        if (to_wall > ROUTE_END_REACH)
+            out.push_back({route_key(r), "route " + std::to_string(r) + " ends " + fmt(to_wall) +
+                                             " beyond the citadel wall; it must end just before the citadel"});
+    }
+    for (int p = 0; p < portal_count(); ++p)
+        if (!portal_used[p])
+            out.push_back({p == 0 ? std::string("portal_pos") : "extra_portals[" + std::to_string(p - 1) + "]",
+                           "portal " + std::to_string(p) + " has no route"});
+    return out;
+}
+
+void MapData::_make_safe() {
+    MapData fallback;
+    if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE) size = fallback.size;
+    if (!(cell_size > 0.0f) || !std::isfinite(cell_size)) cell_size = fallback.cell_size;
+    if (tree_count < 0) tree_count = 0;
+    if (rock_count < 0) rock_count = 0;
+    std::vector<Vec2> portals = all_portals();
+    for (int r = 0; r < route_count(); ++r) {
+        std::vector<Vec2>& points = r == 0 ? path_points : extra_routes[r - 1];
+        if (points.empty()) points = {portals[route_portal(r)], citadel_pos};
+    }
+}
+
+void MapData::load(engine::RecordReader& r) {
+    map_name = r.text("map_name", map_name);
+    start_gold = r.real("start_gold", start_gold);
+    size = r.cell("size", size);
+    cell_size = r.real("cell_size", cell_size);
+    path_points = r.points("path_points");
+    path_width = r.real("path_width", path_width);
+    water_points = r.points("water_points");
+    water_width = r.real("water_width", water_width);
+    portal_pos = r.vec2("portal_pos", portal_pos);
+    portal_radius = r.real("portal_radius", portal_radius);
+    citadel_pos = r.vec2("citadel_pos", citadel_pos);
+    citadel_radius = r.real("citadel_radius", citadel_radius);
+    obstacle_seed = r.integer("obstacle_seed", obstacle_seed);
+    tree_count = r.integer("tree_count", tree_count);
+    rock_count = r.integer("rock_count", rock_count);
+    obstacle_path_margin = r.real("obstacle_path_margin", obstacle_path_margin);
+    map_index = r.integer("map_index", map_index);
+    stage = r.integer("stage", stage);
+    enemy_hp_mult = r.real("enemy_hp_mult", enemy_hp_mult);
+    storm_name = r.text("storm_name", storm_name);
+    hazard_name = r.text("hazard_name", hazard_name);
+    description = r.text("description", description);
+    mechanic_text = r.text("mechanic_text", mechanic_text);
+    theme = r.text("theme", theme);
+    mechanic = r.text("mechanic", mechanic);
+    wave_set = r.ref_path("wave_set");
+    extra_routes = r.point_lists("extra_routes");
+    extra_portals = r.points("extra_portals");
+    extra_route_portals = r.integers("extra_route_portals");
+    hills = r.vec3s("hills");
+    crystals = r.points("crystals");
+    fast_zones = r.vec3s("fast_zones");
+    slow_zones = r.vec3s("slow_zones");
+    lava_spots = r.points("lava_spots");
+
+    if (stage < 1 || stage > 5) r.problem("stage", "must lie between 1 and 5");
+    if (map_index < 1) r.problem("map_index", "must be 1 or more");
+    if (tree_count < 0) r.problem("tree_count", "must not be negative");
+    if (rock_count < 0) r.problem("rock_count", "must not be negative");
+    for (const MapProblem& p : problems()) r.problem(p.key, p.message);
+    _make_safe();
+}
+
+}  // namespace eld

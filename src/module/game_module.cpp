@@ -1,0 +1,24 @@
+// The game module's one entry point: the boot entry calls it with the engine of the running app.
+#include <memory>
+
+#include "engine/platform/app_loop.h"
+#include "engine/platform/engine.h"
+#include "src/level/presentation/level_screen.h"
+#include "src/sound/presentation/sound_system.h"
+#include "src/sound/sfx.h"
+
+extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engine::Engine* engine,
+                                                                       int host_interface_version) {
+    // Built against another engine: touch nothing, say which interface this module expects.
+    if (host_interface_version != eld::engine::ENGINE_INTERFACE_VERSION || !engine) {
+        return eld::engine::ENGINE_INTERFACE_VERSION;
+    }
+    // The screens of the game register here as they are written.
+    eld::register_level_screen(*engine->screens);
+    // Sound starts once the app has its window and stops with the loop, before the module is closed.
+    if (engine->loop && eld::SoundSystem::start()) {
+        std::shared_ptr<void> stop_with_loop(nullptr, [](void*) { eld::SoundSystem::stop(); });
+        engine->loop->add_frame_hook([stop_with_loop](double) { eld::Sfx::end_frame(); });
+    }
+    return eld::engine::ENGINE_INTERFACE_VERSION;
+}

@@ -1,0 +1,133 @@
+#include "src/map/map_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/content_overlay.h"
+#include "engine/core/content_problems.h"
+#include "engine/core/record_reader.h"
+#include "src/map/map_grid.h"
+#include "tests/test_dir.h"
+
+using namespace eld;
+using engine::ContentProblems;
+
+namespace {
+
+class MapDataLoad : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    void SetUp() override {
+        engine::content().unmount_pack();
+        engine::content().set_installed_root(dir.path());
+        engine::clear_record_caches();
+        ContentProblems::clear();
+    }
+    void TearDown() override {
+        engine::clear_record_caches();
+        ContentProblems::clear();
+    }
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (const auto& p : ContentProblems::all()) out.push_back(p.key + ": " + p.message);
+        return out;
+    }
+};
+
+bool mentions(const std::vector<std::string>& list, const std::string& part) {
+    for (const auto& s : list)
+        if (s.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MapData, RoutesAndPortalsInOrder) {
+    MapData d;
+    d.path_points = {{0, 0}, {1, 0}};
+    d.extra_routes = {{{5, 5}}, {{6, 6}}, {{7, 7}}, {{8, 8}}};
+    d.extra_portals = {{5, 5}, {6, 6}};
+    d.extra_route_portals = {2, 1, 7};
+    ASSERT_EQ(d.all_routes().size(), 5u);
+    EXPECT_EQ(d.all_routes()[0], d.path_points);
+    EXPECT_EQ(d.all_routes()[3], d.extra_routes[2]);
+    EXPECT_EQ(d.all_portals(), (std::vector<Vec2>{{0, 0}, {5, 5}, {6, 6}}));
+    const int want[] = {0, 2, 1, 0, 0};  // route 3 names portal 7, route 4 has no entry
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(d.route_portal(r), want[r]) << "route " << r;
+    EXPECT_EQ(d.route_portal(-1), 0);
+    EXPECT_TRUE(d.route_points(9).empty());
+}
+
+TEST_F(MapDataLoad, ReadsEveryFieldAndKeepsDefaultsForMissingOnes) {
+    dir.write("data/levels/fork.json", R"({
+        "map_name": "Gabelung", "size": [30, 20], "start_gold": 240,
+        "portal_pos": [1, 10], "citadel_pos": [27, 10],
+        "path_points": [[1, 10], [10, 10], [10, 4], [24, 10]],
+        "extra_routes": [[[1, 10], [10, 16], [24, 10]]], "extra_route_portals": [0],
+        "hills": [[15, 2, 16]], "crystals": [[20, 3]], "fast_zones": [[12, 10, 1.5]],
+        "slow_zones": [[18, 7, 1]], "lava_spots": [[5, 5]], "theme": "snow", "stage": 2,
+        "obstacle_seed": 42, "description": "Zwei Wege."
+    })");
+    auto d = engine::load_record<MapData>("data/levels/fork");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
+    EXPECT_EQ(d->map_name, "Gabelung");
+    EXPECT_EQ(d->size, Cell(30, 20));
+    EXPECT_FLOAT_EQ(d->start_gold, 240.0f);
+    EXPECT_EQ(d->route_count(), 2);
+    EXPECT_EQ(d->hills, (std::vector<Vec3>{{15, 2, 16}}));
+    EXPECT_EQ(d->fast_zones, (std::vector<Vec3>{{12, 10, 1.5f}}));
+    EXPECT_EQ(d->theme, "snow");
+    EXPECT_EQ(d->stage, 2);
+    EXPECT_EQ(d->obstacle_seed, 42);
+    // Untouched defaults.
+    EXPECT_FLOAT_EQ(d->path_width, 2.2f);
+    EXPECT_FLOAT_EQ(d->citadel_radius, 2.6f);
+    EXPECT_EQ(d->tree_count, 70);
+    EXPECT_EQ(d->storm_name, "Sandsturm");
+    EXPECT_EQ(d->hazard_name, "Lava");
+    EXPECT_EQ(d->map_index, 1);
+    EXPECT_TRUE(d->wave_set.empty());
+}
+
+TEST_F(MapDataLoad, UnplayableRoutesAreReportedAndMadeSafe) {
+    // Route 0 is missing, the extra route starts at the wrong portal and stops far from the citadel,
+    // portal 2 has no route, one route names a portal that does not exist, and the size is broken.
+    dir.write("data/levels/broken.json", R"({
+        "size": [0, 20], "portal_pos": [2, 10], "citadel_pos": [40, 10],
+        "extra_portals": [[2, 2], [2, 18]],
+        "extra_routes": [[[2, 10], [20, 10]], [[2, 10], [37, 10]]],
+        "extra_route_portals": [1, 5]
+    })");
+    auto d = engine::load_record<MapData>("data/levels/broken");
+    ASSERT_TRUE(d);
+    auto found = problems();
+    EXPECT_TRUE(mentions(found, "size: ")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(mentions(found, "path_points: route 0 is empty"));
+    EXPECT_TRUE(mentions(found, "extra_routes[0]: route 1 starts 8.00 from its portal 1"));
+    EXPECT_TRUE(mentions(found, "extra_routes[0]: route 1 ends 17.40 beyond the citadel wall"));
+    EXPECT_TRUE(mentions(found, "extra_route_portals[1]: portal 5 does not exist"));
+    EXPECT_TRUE(mentions(found, "extra_portals[1]: portal 2 has no route"));
+    EXPECT_FALSE(mentions(found, "extra_routes[1]")) << "route 2 falls back to portal 0 and is fine";
+
+    EXPECT_EQ(d->size, Cell(48, 28));
+    EXPECT_EQ(d->path_points, (std::vector<Vec2>{{2, 10}, {40, 10}})) << "straight from the portal to the citadel";
+    EXPECT_EQ(d->route_portal(2), 0);
+    MapGrid grid(d);
+    EXPECT_EQ(grid.get_cell({20, 10}), MapGrid::PATH);
+}
+
+TEST_F(MapDataLoad, ASoundMapHasNoProblems) {
+    MapData d;
+    d.portal_pos = {2, 14};
+    d.citadel_pos = {44, 14};
+    d.path_points = {{3, 14}, {41, 14}};
+    EXPECT_TRUE(d.problems().empty());
+    d.path_points.back() = {38, 14};  // 3.4 beyond the wall
+    EXPECT_EQ(d.problems().size(), 1u);
+    d.path_points = {{3, 14}, {20, -1}, {41, 14}};
+    ASSERT_EQ(d.problems().size(), 1u);
+    EXPECT_EQ(d.problems()[0].message, "route 0 leaves the map at (20.00, -1.00)");
+}
