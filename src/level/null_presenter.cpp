@@ -1,9 +1,0 @@
-#include "src/level/null_presenter.h"
-
-#include "src/towers/tower_logic.h"
-
-namespace eld {
-
-Vec3 NullPresenter::muzzle_position(const TowerLogic& tower) const { return {tower.pos.x, MUZZLE_HEIGHT, tower.pos.y}; }
-
-}  // namespace eld
