@@ -7,15 +7,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
-#include "engine/input/input_event.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/progression/settings.h"
-#include "src/projectiles/projectile.h"
 #include "src/sound/sfx.h"
+#include "src/towers/presentation/tower_view.h"
 #include "src/towers/tower_logic.h"
 
 namespace eld {
@@ -24,37 +23,7 @@ using namespace engine;
 
 namespace {
 
-const Color RANGE_OK{0.2f, 1.0f, 0.3f, 0.18f};
-const Color RANGE_BAD{1.0f, 0.15f, 0.1f, 0.18f};
-const Color RANGE_SELECTED{1.0f, 0.95f, 0.6f, 0.15f};
-const Color RANGE_CITADEL{0.5f, 0.9f, 1.0f, 0.12f};
-constexpr const char* DROP_BUILD = "Loslassen zum Bauen – zurück auf die Leiste = abbrechen";
-constexpr const char* DROP_MOVE = "Loslassen zum Versetzen – zurück auf die Leiste = abbrechen";
-constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
-constexpr const char* NOT_FREE = "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg";
-constexpr int RANGE_SEGMENTS = 48;
-constexpr float RANGE_RING_WIDTH = 0.06f;
-
-// A flat disc (outer radius, inner 0) or ring of the radii, in 48 segments, its front facing up.
-MeshPtr flat_ring(float outer, float inner) {
-    std::vector<Vec3> tris;
-    tris.reserve(size_t(RANGE_SEGMENTS) * 6);
-    const auto at = [](float r, int k) {
-        const float a = float(k) * 6.2831853f / float(RANGE_SEGMENTS);
-        return Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
-    };
-    for (int k = 0; k < RANGE_SEGMENTS; ++k) {
-        const Vec3 o0 = at(outer, k), o1 = at(outer, k + 1);
-        if (inner <= 0.0f) {
-            for (Vec3 v : {Vec3(0.0f), o1, o0}) tris.push_back(v);
-            continue;
-        }
-        const Vec3 i0 = at(inner, k), i1 = at(inner, k + 1);
-        for (Vec3 v : {i0, i1, o1, i0, o1, o0}) tris.push_back(v);
-    }
-    return shapes::triangles(tris);
-}
 
 }  // namespace
 
@@ -97,6 +66,9 @@ void LevelScreen::enter(Engine& engine) {
     _round = _world.add<Node>();
     _round->name = "round";
     _hud = std::make_unique<LevelHud>();
+    // The views exist before the round, whose set-up already reports monsters, towers and ruins.
+    _views = std::make_unique<RoundViews>(_kit, *_round);
+    _range = std::make_unique<RangeDisc>(_kit, *_round);
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     _level = std::make_unique<Level>(*this, next_setup());
     _hud->set_towers(_level->towers_available);
@@ -118,6 +90,7 @@ void LevelScreen::enter(Engine& engine) {
     _map->build(*_level->grid);
     _map->follow(*_level->grid);
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
+    _drag = std::make_unique<BuildDrag>(*_level, *this, *_hud, *_map, _rig, *_views, *_range, _kit, *_round);
     // The map's landscape names its music.
     music(_level->map_data->theme);
 
@@ -127,7 +100,10 @@ void LevelScreen::enter(Engine& engine) {
     _rig.set_viewport(ui_system().root().size());
     set_start_view(_rig, d);
     _sync_camera();
-    _install_input();
+    _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
+    _input->tapped = [this](Vec2 at) { _on_tap(at); };
+    _input->held = [this](TowerLogic& tower, Vec2 at) { start_move(&tower, at); };
+    _input->drag_released = [this](Vec2 at) { finish_build_drag(at); };
     _hud->set_info(_idle_info());
 }
 
@@ -143,20 +119,18 @@ void LevelScreen::exit() {
         g_outcome.end_panel = _hud->is_end_shown();
         g_outcome.end_title = _hud->end_title();
     }
-    for (int id : _router_ids) ui_system().router().remove(id);
-    _router_ids.clear();
+    _input.reset();
     animator().clear();
-    _ghost.reset();
-    _enemies.clear();
-    _towers.clear();
-    _shots.clear();
-    _ruin_figures.clear();
+    _drag.reset();
+    if (_views) _views->clear();
     _selected = nullptr;
     _citadel_selected = false;
     _site.reset();
     // The grid goes with the round.
     if (_map) _map->unfollow();
     _level.reset();
+    _views.reset();
+    _range.reset();
     _hud.reset();
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
@@ -166,7 +140,7 @@ void LevelScreen::exit() {
 
 void LevelScreen::_connect_hud() {
     _hud->build_drag_started.connect(
-        [this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _pointer); });
+        [this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _input->pointer()); });
     _hud->wave_button_pressed.connect([this] {
         if (_level->start_next_wave()) _waves_started = true;
     });
@@ -192,15 +166,7 @@ void LevelScreen::_reopen() {
 
 void LevelScreen::update(double real_dt) {
     if (!_level) return;
-    _real_time += real_dt;
-    // A press held still on a tower picks it up.
-    if (_press_finger >= 0 && _press_tower && !_press_moved && !is_dragging() && !_level->is_over() &&
-        _real_time - _press_time >= LONG_PRESS_SECONDS) {
-        TowerLogic* t = _press_tower;
-        _press_finger = -1;
-        _press_tower = nullptr;
-        start_move(t, _press_pos);
-    }
+    _input->update(real_dt);
     const bool paused = _hud->is_paused();
     const bool over = _level->is_over();
     if (over && !_ended) {
@@ -234,13 +200,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     const auto t0 = std::chrono::steady_clock::now();
     _rig.set_viewport(ui_system().root().size());
     _sync_camera();
-    for (auto& [logic, view] : _enemies) {
-        view->update(game_dt, _frame);
-        if (view->shown_model() != logic->model()) view->refresh_model();
-    }
-    for (auto& [logic, view] : _towers) view->update(game_dt, _frame);
-    for (auto& [shot, view] : _shots) view->update();
-    if (_ghost) _ghost->update(real_dt, _frame);
+    _views->update(game_dt, _frame);
+    _drag->update_ghost(real_dt, _frame);
     _citadel->update(game_dt);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
@@ -271,123 +232,19 @@ std::string LevelScreen::_idle_info() const {
     return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO);
 }
 
-// ---- input ----
+// ---- picking ----
 
-void LevelScreen::_install_input() {
-    InputRouter& router = ui_system().router();
-    _router_ids.push_back(router.add_first_look([this](const InputEvent& e) { return _first_look(e); }));
-    _router_ids.push_back(router.add_unconsumed([this](const InputEvent& e) { return _unconsumed(e); }));
-}
-
-bool LevelScreen::_first_look(const InputEvent& e) {
-    if (e.is_pointer()) _pointer = e.position;
-    if (is_dragging()) {
-        if (e.type == InputType::MOVE && e.held) {
-            // Only a new tower scrolls the bar it came from; a moved one just follows the finger.
-            if (!moving() && _hud->is_over_bar(e.position)) _hud->scroll_bar(e.delta.x);
-            update_build_drag(e.position);
-            return true;
-        }
-        if (e.type == InputType::RELEASE) {
-            finish_build_drag(e.position);
-            _rig.clear_fingers();
-            return false;
-        }
-        return false;
-    }
-    if (e.type == InputType::MOVE && e.finger == _press_finger && glm::length(e.position - _press_pos) > TAP_MAX_MOVE) {
-        _press_moved = true;
-    }
-    return false;
-}
-
-bool LevelScreen::_unconsumed(const InputEvent& e) {
-    if (!_level) return false;
-    // The camera reads every pointer event that reached the map.
-    if (e.type == InputType::PRESS) {
-        if (e.is_touch || e.button == MOUSE_LEFT) _rig.finger_down(e.finger, e.position, e.double_tap);
-        const bool tap_button = e.is_touch || e.button == MOUSE_LEFT;
-        if (_press_finger >= 0 && e.finger != _press_finger)
-            _press_finger = -2;
-        else if (_press_finger == -1 && tap_button) {
-            _press_finger = e.finger;
-            _press_pos = e.position;
-            _press_moved = false;
-            _press_time = _real_time;
-            _press_tower = tower_at_screen(e.position);
-        }
-        return true;
-    }
-    if (e.type == InputType::RELEASE) {
-        _rig.finger_up(e.finger);
-        const bool tap = e.finger == _press_finger && !_press_moved && _real_time - _press_time < LONG_PRESS_SECONDS;
-        if (_press_finger == e.finger || _rig.fingers_down() == 0) {
-            _press_finger = -1;
-            _press_tower = nullptr;
-        }
-        if (tap && !_level->is_over()) _on_tap(e.position);
-        return true;
-    }
-    if (e.type == InputType::MOVE && e.held) {
-        if (!e.is_touch && e.button == MOUSE_RIGHT)
-            _rig.mouse_rotate(e.delta.x);
-        else
-            _rig.finger_moved(e.finger, e.position, e.delta);
-        return true;
-    }
-    if (e.type == InputType::WHEEL) {
-        _rig.wheel(e.wheel.y);
-        return true;
-    }
-    return false;
-}
-
-TowerLogic* LevelScreen::tower_at_screen(Vec2 ui_pos) const {
-    TowerLogic* best = nullptr;
-    float best_d = TOWER_PICK_PX;
-    for (const auto& t : _level->towers) {
-        // Measured above the tower's base, which stands higher on a hill.
-        const float base = _level->grid->ground_height(t->pos);
-        for (float h : {0.3f, 1.0f}) {
-            const auto s = _project(Vec3(t->pos.x, base + h, t->pos.y));
-            if (!s) continue;
-            const float d = glm::length(*s - ui_pos);
-            if (d < best_d) {
-                best_d = d;
-                best = t.get();
-            }
-        }
-    }
-    return best;
-}
+TowerLogic* LevelScreen::tower_at_screen(Vec2 ui_pos) const { return RoundPicker::tower_at(*_level, _rig, ui_pos); }
 
 std::optional<LevelScreen::SiteRecord> LevelScreen::ruin_at_screen(Vec2 ui_pos) const {
-    for (const Ruin& r : _level->ruins) {
-        const Vec2 c = _level->grid->cell_center(r.cell);
-        const auto s = _project(Vec3(c.x, _level->grid->ground_height(c) + 0.2f, c.y));
-        if (s && glm::length(*s - ui_pos) < RUIN_PICK_PX) return SiteRecord{r.cell, r.cost, {}};
-    }
-    return std::nullopt;
+    return RoundPicker::ruin_at(*_level, _rig, ui_pos);
 }
 
 std::optional<LevelScreen::SiteRecord> LevelScreen::obstacle_at_screen(Vec2 ui_pos) const {
-    const auto hit = _rig.screen_to_ground(ui_pos);
-    if (!hit) return std::nullopt;
-    const Cell cell = _level->grid->ground_to_cell(*hit);
-    const SmallObstacle what = _level->grid->small_obstacle_at(cell);
-    if (!what.found()) return std::nullopt;
-    return SiteRecord{cell, Level::OBSTACLE_COST, what};
+    return RoundPicker::obstacle_at(*_level, _rig, ui_pos);
 }
 
-bool LevelScreen::citadel_at_screen(Vec2 ui_pos) const {
-    const Vec2 at = _level->map_data->citadel_pos;
-    const float base = _level->grid->ground_height(at);
-    for (float h : {1.0f, 4.0f, 7.0f, 10.0f}) {
-        const auto s = _project(Vec3(at.x, base + h, at.y));
-        if (s && glm::length(*s - ui_pos) < CITADEL_PICK_PX) return true;
-    }
-    return false;
-}
+bool LevelScreen::citadel_at_screen(Vec2 ui_pos) const { return RoundPicker::citadel_at(*_level, _rig, ui_pos); }
 
 void LevelScreen::_on_tap(Vec2 ui_pos) {
     TowerLogic* t = tower_at_screen(ui_pos);
@@ -411,141 +268,25 @@ void LevelScreen::start_build_drag(std::shared_ptr<const TowerData> data, Vec2 u
     if (!_level || _level->is_over() || !data) return;
     cancel_build_drag();
     deselect();
-    _drag_data = std::move(data);
-    // The buildable cells show while a tower is dragged.
-    _overlay_before = _map->is_grid_overlay_visible();
-    _map->set_grid_overlay_visible(true);
-    _ghost = std::make_unique<TowerView>(_kit, *_round, nullptr, _drag_data);
-    _ghost->root()->visible = false;
-    _show_range(Vec2(0.0f), TowerData::at(_drag_data->attack_range, 1), RANGE_OK);
-    _range->visible = false;
-    _rig.clear_fingers();
-    _press_finger = -1;
-    update_build_drag(ui_pos);
+    _input->forget_press();
+    _drag->start_new(std::move(data), ui_pos);
 }
 
 void LevelScreen::update_build_drag(Vec2 ui_pos) {
-    if (!is_dragging()) return;
-    const auto hit = _rig.screen_to_ground(ui_pos - Vec2(0.0f, DRAG_FINGER_OFFSET));
-    const bool over_bar = _hud->is_over_bar(ui_pos);
-    TowerView* ghost = _ghost.get();
-    TowerLogic* const moved = moving();
-    if (moved) {
-        auto it = _towers.find(moved);
-        ghost = it != _towers.end() ? it->second.get() : nullptr;
-    }
-    if (!ghost) return;
-    ghost->root()->visible = hit && (moved || !over_bar);
-    _range->visible = ghost->root()->visible && !over_bar;
-    _drag_ok = false;
-    if (!hit) {
-        _drag_reason = NOT_FREE;
-        return;
-    }
-    const MapGrid& grid = *_level->grid;
-    _drag_cell = grid.ground_to_cell(*hit);
-    const Vec2 centre = grid.cell_center(_drag_cell);
-    ghost->root()->position = Vec3(centre.x, (moved ? 0.5f : 0.15f) + grid.ground_height(centre), centre.y);
-    _range->position = Vec3(centre.x, 0.06f, centre.y);
-    const bool free = grid.in_bounds(_drag_cell) && grid.is_buildable(_drag_cell);
-    const bool gold = moved || _level->economy.can_afford(_drag_data->build_cost());
-    _drag_ok = !over_bar && free && gold;
-    const Color tint = _drag_ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
-    ghost->set_ghost_tint(tint);
-    _range->tint = _drag_ok ? RANGE_OK : RANGE_BAD;
-    if (over_bar)
-        _drag_reason = DROP_CANCEL;
-    else if (!gold)
-        _drag_reason = NO_GOLD;
-    else if (!free)
-        _drag_reason = NOT_FREE;
-    else
-        _drag_reason = moved ? DROP_MOVE : DROP_BUILD;
-    _hud->set_info(_drag_reason);
+    if (_drag) _drag->update(ui_pos);
 }
 
-bool LevelScreen::finish_build_drag(Vec2 ui_pos) {
-    if (!is_dragging()) return false;
-    update_build_drag(ui_pos);
-    const bool over_bar = _hud->is_over_bar(ui_pos);
-    const bool ok = _drag_ok;
-    const Cell cell = _drag_cell;
-    const std::string reason = _drag_reason;
-    auto data = _drag_data;
-    if (TowerLogic* t = moving()) {
-        if (ok)
-            _level->put_down_tower(cell);
-        else
-            _level->cancel_move();
-        _place_view(*t);
-        cancel_build_drag();
-        _hud->set_info(_idle_info());
-        return false;
-    }
-    cancel_build_drag();
-    _hud->set_info(_idle_info());
-    if (ok) return _level->build_tower(data, cell) != nullptr;
-    // A refused drop on the map says why; dropping back on the bar just cancels.
-    if (!over_bar) {
-        _hud->show_banner(reason, 1.5f);
-        sound("error", -6.0f);
-    }
-    return false;
-}
+bool LevelScreen::finish_build_drag(Vec2 ui_pos) { return _drag && _drag->finish(ui_pos, _idle_info()); }
 
 void LevelScreen::start_move(TowerLogic* tower, Vec2 ui_pos) {
-    if (!_level || _level->is_over() || !tower || _towers.find(tower) == _towers.end()) return;
+    if (!_level || _level->is_over() || !tower || !_views->tower_view(*tower)) return;
     cancel_build_drag();
     deselect();
-    if (!_level->pick_up_tower(*tower)) return;
-    _drag_data = tower->data;
-    _overlay_before = _map->is_grid_overlay_visible();
-    _map->set_grid_overlay_visible(true);
-    _show_range(tower->pos, tower->attack_range(), RANGE_OK);
-    _rig.clear_fingers();
-    vibrate(40);
-    update_build_drag(ui_pos);
-}
-
-void LevelScreen::_place_view(const TowerLogic& tower) {
-    auto it = _towers.find(&tower);
-    if (it == _towers.end()) return;
-    it->second->set_ghost_tint(Color(0.0f));
-    it->second->root()->visible = true;
-    it->second->root()->position = Vec3(tower.pos.x, _level->grid->ground_height(tower.pos), tower.pos.y);
+    _drag->start_move(*tower, ui_pos);
 }
 
 void LevelScreen::cancel_build_drag() {
-    if (TowerLogic* t = moving()) {
-        _level->cancel_move();
-        _place_view(*t);
-    }
-    if (_drag_data && _map) _map->set_grid_overlay_visible(_overlay_before);
-    if (_ghost) {
-        _ghost->remove();
-        _ghost.reset();
-    }
-    _drag_data = nullptr;
-    _drag_ok = false;
-    _hide_range();
-}
-
-void LevelScreen::_show_range(Vec2 at, float radius, Color color) {
-    _hide_range();
-    // A translucent unlit disc with a thin glowing white ring at its edge; the disc's tint carries its colour.
-    radius = std::max(radius, RANGE_RING_WIDTH);
-    _range = _round->add<MeshNode>(flat_ring(radius, 0.0f), _kit.clear());
-    _range->position = Vec3(at.x, 0.06f, at.y);
-    _range->tint = color;
-    _range->cast_shadow = false;
-    auto* ring = _range->add<MeshNode>(flat_ring(radius, radius - RANGE_RING_WIDTH), _kit.glow(Color(1.0f), 1.5f));
-    ring->position.y = 0.002f;
-    ring->cast_shadow = false;
-}
-
-void LevelScreen::_hide_range() {
-    if (_range) _range->queue_free();
-    _range = nullptr;
+    if (_drag) _drag->cancel();
 }
 
 // ---- selection and tower actions ----
@@ -554,7 +295,7 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     deselect();
     if (!tower) return;
     _selected = tower;
-    _show_range(tower->pos, tower->attack_range(), RANGE_SELECTED);
+    _range->show(tower->pos, tower->attack_range(), RangeDisc::SELECTED);
     _hud->set_info("");
     _hud->open_tower_panel(*tower, _level->economy.display_gold(),
                            _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
@@ -571,7 +312,7 @@ void LevelScreen::select_citadel() {
     if (!_level) return;
     _citadel_selected = true;
     const Vec2 at = _level->map_data->citadel_pos;
-    _show_range(at, _level->citadel->attack_range() + _level->map_data->citadel_radius, RANGE_CITADEL);
+    _range->show(at, _level->citadel->attack_range() + _level->map_data->citadel_radius, RangeDisc::CITADEL);
     _hud->set_info("");
     _hud->open_citadel_panel(*_level->citadel, _level->economy.display_gold(), _panel_on_left(Vec3(at.x, 2.0f, at.y)));
     _menu_timer = 0.3f;
@@ -596,7 +337,7 @@ void LevelScreen::deselect() {
     _selected = nullptr;
     _citadel_selected = false;
     _site.reset();
-    _hide_range();
+    if (_range) _range->hide();
     if (_hud) {
         _hud->close_tower_panel();
         _hud->close_site_panel();
@@ -656,9 +397,8 @@ void LevelScreen::upgrade_selected() {
         _hud->show_banner(NO_GOLD, 1.5f);
         return;
     }
-    auto it = _towers.find(t);
-    if (it != _towers.end()) {
-        it->second->play_upgrade();
+    if (TowerView* view = _views->tower_view(*t)) {
+        view->play_upgrade();
         sparkle(Vec3(t->pos.x, 0.3f, t->pos.y));
     }
     vibrate(30);
@@ -690,92 +430,47 @@ void LevelScreen::targeting_pressed() {
 
 // ---- presenter: views ----
 
-void LevelScreen::monster_added(const EnemyLogic& monster) {
-    _enemies[&monster] = std::make_unique<EnemyView>(_kit, *_round, monster);
-}
+void LevelScreen::monster_added(const EnemyLogic& monster) { _views->add_monster(monster); }
 
-void LevelScreen::monster_died(const EnemyLogic& monster) {
-    auto it = _enemies.find(&monster);
-    if (it == _enemies.end()) return;
-    it->second->die();
-    _enemies.erase(it);
-}
+void LevelScreen::monster_died(const EnemyLogic& monster) { _views->monster_died(monster); }
 
-void LevelScreen::monster_flashed(const EnemyLogic& monster) {
-    auto it = _enemies.find(&monster);
-    if (it != _enemies.end()) it->second->flash();
-}
+void LevelScreen::monster_flashed(const EnemyLogic& monster) { _views->flash_monster(monster); }
 
 void LevelScreen::tower_added(const TowerLogic& tower) {
-    auto view = std::make_unique<TowerView>(_kit, *_round, &tower, nullptr);
-    const float h = _level ? _level->grid->ground_height(tower.pos) : 0.0f;
-    view->root()->position.y = h;
-    view->play_build();
-    _towers[&tower] = std::move(view);
+    _views->add_tower(tower, _level ? _level->grid->ground_height(tower.pos) : 0.0f);
     vibrate(25);
 }
 
 void LevelScreen::tower_recoiled(const TowerLogic& tower, const EnemyLogic* target) {
-    auto it = _towers.find(&tower);
-    if (it == _towers.end()) return;
-    if (target) {
-        const Vec2 p = target->position();
-        it->second->aim_at(Vec3(p.x, 0.0f, p.y));
-    }
-    it->second->recoil();
+    _views->recoil_tower(tower, target);
 }
 
 void LevelScreen::tower_removed(const TowerLogic& tower) {
     if (_selected == &tower) deselect();
     if (moving() == &tower) cancel_build_drag();
-    auto it = _towers.find(&tower);
-    if (it == _towers.end()) return;
-    it->second->vanish();
-    _towers.erase(it);
+    _views->remove_tower(tower);
 }
 
 Vec3 LevelScreen::muzzle_position(const TowerLogic& tower) const {
-    auto it = _towers.find(&tower);
-    if (it != _towers.end()) return it->second->muzzle_position();
-    return Vec3(tower.pos.x, 1.2f, tower.pos.y);
+    if (const TowerView* view = _views ? _views->tower_view(tower) : nullptr) return view->muzzle_position();
+    return LevelPresenter::muzzle_position(tower);
 }
 
 Vec3 LevelScreen::crystal_position(Vec2 citadel_centre) const {
     return _citadel ? _citadel->crystal_position() : LevelPresenter::crystal_position(citadel_centre);
 }
 
-void LevelScreen::projectile_added(const Projectile& shot) {
-    _shots[&shot] = std::make_unique<ProjectileView>(_kit, *_round, shot);
-}
+void LevelScreen::projectile_added(const Projectile& shot) { _views->add_projectile(shot); }
 
-void LevelScreen::projectile_removed(const Projectile& shot) {
-    auto it = _shots.find(&shot);
-    if (it == _shots.end()) return;
-    it->second->remove();
-    _shots.erase(it);
-}
+void LevelScreen::projectile_removed(const Projectile& shot) { _views->remove_projectile(shot); }
 
 void LevelScreen::ruin_added(Cell cell, Color main_color) {
-    const Vec2 c = _level->grid->cell_center(cell);
-    auto* ruin = _round->add<Node>();
-    ruin->position = Vec3(c.x, 0.0f, c.y);
-    _ruin_figures.emplace_back(cell, ruin);
-    _kit.part(ruin, ShapeKit::BOX, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.8f, 0.16f, 0.8f), Color(0.4f, 0.38f, 0.36f, 1.0f));
-    for (int k = 0; k < 4; ++k) {
-        const float a = float(k) * 1.7f;
-        _kit.part(ruin, ShapeKit::BOX, Vec3(std::cos(a) * 0.25f, 0.22f, std::sin(a) * 0.25f),
-                  Vec3(0.2f, 0.3f + 0.1f * float(k % 2), 0.2f), darker(main_color, 0.4f));
-    }
+    _views->add_ruin(cell, _level->grid->cell_center(cell), main_color);
 }
 
 void LevelScreen::ruin_removed(Cell cell) {
     if (_site && !_site->is_obstacle() && _site->cell == cell) deselect();
-    for (auto it = _ruin_figures.begin(); it != _ruin_figures.end(); ++it) {
-        if (it->first != cell) continue;
-        it->second->queue_free();
-        _ruin_figures.erase(it);
-        return;
-    }
+    _views->remove_ruin(cell);
 }
 
 void LevelScreen::obstacle_removed(const std::string& kind, int index) {

@@ -1,6 +1,8 @@
 #pragma once
-// Index: LevelScreen — scene hooks, LevelPresenter (views, effects, sound, HUD), the player's hand
-// (build drags, taps, tower actions), camera, frame.
+// Index: LevelScreen — scene hooks, the player's hand (build drags, taps, selection and tower actions),
+// LevelPresenter (views, effects, sound, HUD), camera, frame. The pieces it is made of: RoundViews (the
+// views' bookkeeping), RoundInput (routing, taps, long presses), RoundPicker (what is under the
+// finger), BuildDrag (the drag ghost), RangeDisc, and the HUD with its panels.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,17 +10,18 @@
 #include <vector>
 
 #include "engine/platform/scene.h"
-#include "engine/render/mesh_node.h"
 #include "src/citadel/presentation/citadel_view.h"
 #include "src/effects/presentation/effects.h"
 #include "src/effects/presentation/shape_kit.h"
-#include "src/enemies/presentation/enemy_view.h"
 #include "src/input/camera_rig.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
+#include "src/level/presentation/build_drag.h"
+#include "src/level/presentation/range_disc.h"
+#include "src/level/presentation/round_input.h"
+#include "src/level/presentation/round_picker.h"
+#include "src/level/presentation/round_views.h"
 #include "src/map/presentation/map_view.h"
-#include "src/projectiles/presentation/projectile_view.h"
-#include "src/towers/presentation/tower_view.h"
 #include "src/ui/level_hud.h"
 
 namespace eld::engine {
@@ -33,26 +36,13 @@ namespace eld {
 class LevelScreen : public engine::Scene, public LevelPresenter {
 public:
     static constexpr const char* NAME = "scenes/level/level";
-    static constexpr float DRAG_FINGER_OFFSET = 110.0f;
-    static constexpr float TAP_MAX_MOVE = 24.0f;
-    static constexpr float TOWER_PICK_PX = 70.0f;
-    static constexpr float RUIN_PICK_PX = 60.0f;
-    static constexpr float CITADEL_PICK_PX = 90.0f;
+    static constexpr float DRAG_FINGER_OFFSET = BuildDrag::FINGER_OFFSET;
     static constexpr const char* OBSTACLE_CAPTION = "🪓 Entfernen";
     static constexpr const char* OBSTACLE_TEXT = "Kleines Hindernis – entfernen, dann kann hier gebaut werden";
     static constexpr const char* RUIN_CAPTION = "🧹 Räumen";
     static constexpr const char* RUIN_TEXT = "Ruine – räumen, dann kann hier wieder gebaut werden";
 
-    // A ruin or a small obstacle the player can pay to clear: what a tap on one selects.
-    struct SiteRecord {
-        Cell cell{0, 0};
-        int cost = 0;
-        // Kind and index of the small tree or rock; empty for a ruin.
-        SmallObstacle obstacle;
-        bool is_obstacle() const { return obstacle.found(); }
-    };
-    // Holding a tower this long picks it up to move it.
-    static constexpr double LONG_PRESS_SECONDS = 0.45;
+    using SiteRecord = eld::SiteRecord;
 
     // The round the next opened screen plays (tests pick a short stage; retry keeps it).
     static LevelSetup& next_setup();
@@ -89,7 +79,7 @@ public:
     // Picks a placed tower up to move it (free of charge); it follows the drag like a new one.
     void start_move(TowerLogic* tower, Vec2 ui_pos);
     TowerLogic* moving() const { return _level ? _level->moving_tower() : nullptr; }
-    bool is_dragging() const { return _drag_data != nullptr; }
+    bool is_dragging() const { return _drag && _drag->active(); }
     void select_tower(TowerLogic* tower);
     void deselect();
     void upgrade_selected();
@@ -116,10 +106,10 @@ public:
     MapView* map_view() const { return _map.get(); }
     CameraRig& rig() { return _rig; }
     TowerLogic* selected() const { return _selected; }
-    int enemy_views() const { return static_cast<int>(_enemies.size()); }
-    int tower_views() const { return static_cast<int>(_towers.size()); }
-    int projectile_views() const { return static_cast<int>(_shots.size()); }
-    int ruin_figures() const { return static_cast<int>(_ruin_figures.size()); }
+    int enemy_views() const { return _views ? _views->enemies() : 0; }
+    int tower_views() const { return _views ? _views->towers() : 0; }
+    int projectile_views() const { return _views ? _views->projectiles() : 0; }
+    int ruin_figures() const { return _views ? _views->ruins() : 0; }
     // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
     double last_view_ms() const { return _view_ms; }
     // Moves every view one frame without stepping the round (benchmark).
@@ -176,10 +166,10 @@ private:
     std::unique_ptr<CitadelView> _citadel;
     CameraRig _rig;
     engine::Node* _round = nullptr;
-    std::unordered_map<const EnemyLogic*, std::unique_ptr<EnemyView>> _enemies;
-    std::unordered_map<const TowerLogic*, std::unique_ptr<TowerView>> _towers;
-    std::unordered_map<const Projectile*, std::unique_ptr<ProjectileView>> _shots;
-    std::vector<int> _router_ids;
+    std::unique_ptr<RoundViews> _views;
+    std::unique_ptr<RangeDisc> _range;
+    std::unique_ptr<BuildDrag> _drag;
+    std::unique_ptr<RoundInput> _input;
     ViewFrame _frame;
     double _acc = 0.0;
     int _speed = 1;
@@ -188,43 +178,16 @@ private:
     bool _waves_started = false;
     bool _ended = false;
 
-    // Build drag.
-    std::shared_ptr<const TowerData> _drag_data;
-    std::unique_ptr<TowerView> _ghost;
-    engine::MeshNode* _range = nullptr;
-    Cell _drag_cell{-1, -1};
-    bool _drag_ok = false;
-    // Whether the grid overlay was on before the drag showed it.
-    bool _overlay_before = false;
-    std::string _drag_reason;
-    // Press tracking for taps: finger number (-1 none, -2 a second finger went down).
-    int _press_finger = -1;
-    Vec2 _press_pos{0.0f};
-    bool _press_moved = false;
-    Vec2 _pointer{0.0f};
     TowerLogic* _selected = nullptr;
     // The other selections; at most one of tower, citadel and site is set.
     bool _citadel_selected = false;
     std::optional<SiteRecord> _site;
-    // Ruin figures by the cell they stand on.
-    std::vector<std::pair<Cell, engine::Node*>> _ruin_figures;
-    // The tower under the tracked press, the press's start on the screen's running clock.
-    TowerLogic* _press_tower = nullptr;
-    double _press_time = 0.0;
-    double _real_time = 0.0;
-    // Stands the tower's view where the round has put it, untinted (the end of a move).
-    void _place_view(const TowerLogic& tower);
 
     void _connect_hud();
-    void _install_input();
-    bool _first_look(const engine::InputEvent& e);
-    bool _unconsumed(const engine::InputEvent& e);
     void _on_tap(Vec2 ui_pos);
     std::optional<Vec2> _project(Vec3 world) const;
     void _sync_camera();
     std::string _idle_info() const;
-    void _show_range(Vec2 at, float radius, Color color);
-    void _hide_range();
     void _reopen();
     // Brings the open panel up to date with the gold and the selection's state.
     void _refresh_menu();

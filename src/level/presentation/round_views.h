@@ -1,0 +1,72 @@
+#pragma once
+// The views of a round's logic objects, each kept under the object it shows.
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "src/effects/presentation/view_frame.h"
+
+namespace eld {
+
+namespace engine {
+class Node;
+}
+class EnemyLogic;
+class EnemyView;
+class Projectile;
+class ProjectileView;
+class ShapeKit;
+class TowerLogic;
+class TowerView;
+
+// Monster, tower and shot views and the ruin figures of one round: the round screen creates and drops
+// them as the round's presenter calls come in, and moves them every frame.
+class RoundViews {
+public:
+    RoundViews(ShapeKit& kit, engine::Node& round);
+    ~RoundViews();
+
+    void add_monster(const EnemyLogic& monster);
+    // The view plays its death and removes itself.
+    void monster_died(const EnemyLogic& monster);
+    void flash_monster(const EnemyLogic& monster);
+
+    // A new tower's view springs up on its ground height.
+    void add_tower(const TowerLogic& tower, float ground_height);
+    // Turns toward the target (none: recoil only) and recoils.
+    void recoil_tower(const TowerLogic& tower, const EnemyLogic* target);
+    void remove_tower(const TowerLogic& tower);
+    TowerView* tower_view(const TowerLogic& tower) const;
+    // Stands the tower's view where the round has put it, untinted (the end of a move).
+    void place_tower(const TowerLogic& tower, float ground_height);
+
+    void add_projectile(const Projectile& shot);
+    void remove_projectile(const Projectile& shot);
+
+    // A ruin figure in the destroyed tower's main colour, on the cell whose centre is given.
+    void add_ruin(Cell cell, Vec2 centre, Color main_color);
+    void remove_ruin(Cell cell);
+
+    // Moves every monster, tower and shot view one frame.
+    void update(float game_dt, const ViewFrame& frame);
+    void clear();
+
+    int enemies() const { return static_cast<int>(_enemies.size()); }
+    int towers() const { return static_cast<int>(_towers.size()); }
+    int projectiles() const { return static_cast<int>(_shots.size()); }
+    int ruins() const { return static_cast<int>(_ruins.size()); }
+
+private:
+    ShapeKit& _kit;
+    engine::Node& _round;
+    std::unordered_map<const EnemyLogic*, std::unique_ptr<EnemyView>> _enemies;
+    std::unordered_map<const TowerLogic*, std::unique_ptr<TowerView>> _towers;
+    std::unordered_map<const Projectile*, std::unique_ptr<ProjectileView>> _shots;
+    // Ruin figures by the cell they stand on.
+    std::vector<std::pair<Cell, engine::Node*>> _ruins;
+};
+
+}  // namespace eld
