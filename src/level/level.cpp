@@ -380,7 +380,7 @@ TowerLogic* Level::build_tower(const std::shared_ptr<const TowerData>& data, Cel
     grid->occupy(cell);
     towers.push_back(tower);
     _presenter.tower_added(*tower);
-    _presenter.sound(data->sound_build.empty() ? "build" : data->sound_build, -6.0f);
+    _presenter.tower_sound(*tower, "build");
     return tower.get();
 }
 
@@ -388,7 +388,7 @@ bool Level::upgrade_tower(TowerLogic& tower) {
     if (_game_over || tower.is_max_level()) return false;
     if (!economy.spend(tower.upgrade_cost())) return false;
     tower.upgrade();
-    _presenter.sound(tower.data->sound_upgrade.empty() ? "upgrade" : tower.data->sound_upgrade, -6.0f);
+    _presenter.tower_sound(tower, "upgrade");
     return true;
 }
 

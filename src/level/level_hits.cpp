@@ -71,13 +71,11 @@ void Level::_fire(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* target) 
     const TowerData& d = *tower->data;
     _presenter.tower_recoiled(*tower, target);
     if (tower->take_super()) {
-        // Views, not a string copy per shot.
-        _presenter.sound(d.sound_special.empty() ? std::string_view("special") : std::string_view(d.sound_special),
-                         -6.0f);
+        _presenter.tower_sound(*tower, "special");
         _super_shot(*tower, target);
         return;
     }
-    _presenter.sound(d.sound_shoot.empty() ? std::string_view("shoot") : std::string_view(d.sound_shoot), -10.0f);
+    _presenter.tower_sound(*tower, "shoot");
     _shoot_at(tower, target);
     if (d.multi_target <= 1) return;
     // The extra targets: those farthest along their route, ties to the earlier monster.

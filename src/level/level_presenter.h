@@ -95,6 +95,11 @@ public:
         (void)fallback;
         _note({"sound", name, db, pitch});
     }
+    // A tower's own sound; what is "shoot", "build", "upgrade", "special", "hit" or "fusion". The
+    // screen gives it the tower's voice: its own clip, or the recipe at the pitch of its kind.
+    virtual void tower_sound(const TowerLogic& tower, std::string_view what) {
+        _note({"tower_sound", what, 0.0f, 0.0f, 0.0f, &tower});
+    }
     // Empty name: the music stops.
     virtual void music(std::string_view name) { _note({"music", name}); }
     virtual void vibrate(int milliseconds) { _note({"vibrate", {}, float(milliseconds)}); }

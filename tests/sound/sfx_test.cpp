@@ -376,6 +376,12 @@ TEST_F(SfxTest, TowerSoundsByShotKindPitchByKindAndOwnClips) {
         EXPECT_NEAR(last().pitch, c.pitch, 0.041 * c.pitch);
         EXPECT_NEAR(last().gain, sfx_gain(c.gain_db), 1e-6);
     }
+    // The same recipe sound of the same tower within the minimum gap is dropped; another kind's plays.
+    const size_t played = null->log().size();
+    Sfx::tower(info("archer", 0, 0, 0), "shoot");
+    EXPECT_EQ(null->log().size(), played);
+    Sfx::tower(info("ballista", 1, 0, 0), "shoot");
+    EXPECT_EQ(null->log().size(), played + 1);
     // A file under towers/<id>/<what> wins over the recipe.
     add_wav("assets/audio/towers/poison/shoot.wav", 0.3);
     Sfx::tower(info("poison", 5, 0, 0), "shoot");

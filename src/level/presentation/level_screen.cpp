@@ -505,6 +505,8 @@ void LevelScreen::sound(std::string_view name, float db, float pitch, std::strin
     Sfx::fx(name, db);
 }
 
+void LevelScreen::tower_sound(const TowerLogic& tower, std::string_view what) { Sfx::tower(*tower.data, what); }
+
 void LevelScreen::music(std::string_view name) {
     if (name.empty())
         Sfx::stop_music();

@@ -137,6 +137,7 @@ public:
     void rain(Vec3 centre, float radius, std::optional<Color> color) override;
     void coin_popup(Vec3 at, int amount) override;
     void sound(std::string_view name, float db, float pitch = 1.0f, std::string_view fallback = {}) override;
+    void tower_sound(const TowerLogic& tower, std::string_view what) override;
     void music(std::string_view name) override;
     void vibrate(int milliseconds) override;
     void banner(const std::string& text, float seconds) override;
