@@ -1,16 +1,16 @@
 #pragma once
-// Index: LevelHud — notifications, the operations the round screen calls, the tower panel, coin
-// popups, and the layout parts (citadel column, speed and pause, wave display, bottom bar, pause
-// and end panels).
+// Index: LevelHud — notifications, the operations the round screen calls, the layout parts (citadel
+// column, speed and pause, wave display, bottom bar), and the panels it owns and forwards to (tower,
+// site, pause, end, coin popups).
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/anim/tween.h"
+#include "engine/core/math.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -20,12 +20,18 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/signal.h"
+#include "src/ui/hud_style.h"
+#include "src/ui/pause_panel.h"
 
 namespace eld {
 
 class CitadelState;
+class CoinPopups;
+class EndPanel;
+class SitePanel;
 class TowerData;
 class TowerLogic;
+class TowerPanel;
 
 // The touch overlay of a round: citadel, gold, waves and boss bar, a hint line, banners and the
 // alarm frame, speed and pause, the build bar with the wave button, a small panel of actions for
@@ -33,12 +39,12 @@ class TowerLogic;
 // every change in and listens to its notifications. All sizes are UI pixels.
 class LevelHud {
 public:
-    static constexpr Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Color OUTLINE{0.2f, 0.1f, 0.35f, 1.0f};
+    static constexpr Color TEXT_COLOR = HudStyle::TEXT_COLOR;
+    static constexpr Color OUTLINE = HudStyle::OUTLINE;
     static constexpr float BAR_HEIGHT = 110.0f;
-    static constexpr const char* GIVE_UP = "🏳 Aufgeben";
+    static constexpr const char* GIVE_UP = PausePanel::GIVE_UP;
     // Outline of every HUD label except the banner.
-    static constexpr float LABEL_OUTLINE = 8.0f;
+    static constexpr float LABEL_OUTLINE = HudStyle::LABEL_OUTLINE;
 
     // Builds every control under the UI root's screen layer and two layers above it.
     LevelHud();
@@ -104,10 +110,10 @@ public:
     void refresh_ruin_panel(int gold);
     void close_site_panel();
     bool is_site_panel_open() const;
-    const std::string& site_title() const { return _site_title->text(); }
-    const std::string& site_text() const { return _site_text->text(); }
-    const std::string& site_action_text() const { return _site_action->text(); }
-    const engine::Button* site_action() const { return _site_action; }
+    const std::string& site_title() const;
+    const std::string& site_text() const;
+    const std::string& site_action_text() const;
+    const engine::Button* site_action() const;
 
     // Gold amounts floating up from a world point; update() moves them with the camera.
     void add_popup_anchor(Vec3 world, int amount);
@@ -119,14 +125,20 @@ public:
     engine::Grid* spell_bar() const { return _spell_bar; }
     bool is_left_handed() const { return _left_handed; }
 
+    // The panels themselves, for callers that need more than the forwarding operations above.
+    TowerPanel& tower_panel() { return *_tower_panel; }
+    SitePanel& site_panel() { return *_site_panel; }
+    PausePanel& pause_panel() { return *_pause_panel; }
+    EndPanel& end_panel() { return *_end_panel; }
+
     // Read by tests.
     const std::string& gold_text() const { return _gold->text(); }
     const std::string& wave_text() const { return _wave->text(); }
     const std::string& info_text() const { return _info->text(); }
     const std::string& banner_text() const { return _banner->text(); }
-    const std::string& end_title() const { return _end_title->text(); }
-    const std::string& end_stars() const { return _end_stars->text(); }
-    const std::string& end_text() const { return _end_text->text(); }
+    const std::string& end_title() const;
+    const std::string& end_stars() const;
+    const std::string& end_text() const;
     const std::string& speed_text() const { return _speed->text(); }
     float scroll_offset() const { return _strip->scroll().x; }
     bool is_trap_row_shown() const { return _trap_row->visible; }
@@ -140,33 +152,16 @@ private:
         engine::Button* button = nullptr;
         int cost = 0;
     };
-    struct Popup {
-        engine::Label* label = nullptr;
-        Vec3 world{0.0f};
-        float age = 0.0f;
-        bool live = false;
-    };
 
-    engine::Label* _label(engine::Control* parent, const std::string& text, float size, const std::string& name = {});
-    engine::Button* _button(engine::Control* parent, const std::string& text, Vec2 size, const std::string& name,
-                            float font = 26.0f);
     void _build_top();
     void _build_spell_bar();
     void _build_bottom();
-    void _build_tower_panel();
-    void _build_site_panel();
-    void _place_site_panel(bool on_left, float height);
-    void _build_pause();
-    void _build_end();
-    void _show_end();
+    void _build_panels();
 
     int _speed_index = 0;
     bool _paused = false;
     bool _left_handed = false;
     engine::Grid* _spell_bar = nullptr;
-    // The layers above the screen layer, removed with the HUD.
-    engine::Control* _pause_layer = nullptr;
-    engine::Control* _end_layer = nullptr;
     engine::Control* _screen = nullptr;
 
     engine::Label* _citadel_title = nullptr;
@@ -192,28 +187,13 @@ private:
     engine::Button* _wave_button = nullptr;
     std::vector<Card> _cards;
 
-    engine::Panel* _tower_panel = nullptr;
-    engine::Label* _panel_title = nullptr;
-    engine::Label* _panel_stats = nullptr;
-    engine::Button* _upgrade = nullptr;
-    engine::Button* _sell = nullptr;
-    engine::Button* _repair = nullptr;
-    engine::Button* _targeting = nullptr;
-
-    engine::Panel* _site_panel = nullptr;
-    engine::Label* _site_title = nullptr;
-    engine::Label* _site_text = nullptr;
-    engine::Button* _site_action = nullptr;
-    // The clearing cost and caption of the open ruin panel, kept for refreshes.
-    int _site_cost = 0;
-    std::string _site_caption;
-
-    engine::Button* _give_up = nullptr;
-    engine::Label* _end_stars = nullptr;
-    engine::Label* _end_title = nullptr;
-    engine::Label* _end_text = nullptr;
-    engine::Panel* _end_tint = nullptr;
-    std::vector<Popup> _popups;
+    // The tower and site panels and the popups live on the screen layer; the pause and end panels
+    // are layers of their own above it, removed with the HUD.
+    std::unique_ptr<TowerPanel> _tower_panel;
+    std::unique_ptr<SitePanel> _site_panel;
+    std::unique_ptr<PausePanel> _pause_panel;
+    std::unique_ptr<EndPanel> _end_panel;
+    std::unique_ptr<CoinPopups> _popups;
     std::shared_ptr<char> _life = std::make_shared<char>(0);
     std::shared_ptr<engine::Tween> _banner_tween;
     std::shared_ptr<engine::Tween> _alarm_tween;

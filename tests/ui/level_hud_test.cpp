@@ -1,5 +1,5 @@
 // The level HUD on its own, in a real window under Xvfb: the speed button's steps and time scale,
-// the build tabs and the strip's scroll, and the label outlines.
+// the build tabs and the strip's scroll, the label outlines, and the panels reached directly.
 #include "src/ui/level_hud.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,10 @@
 #include "engine/ui/ui_system.h"
 #include "src/progression/progress.h"
 #include "src/towers/tower_data.h"
+#include "src/towers/tower_logic.h"
+#include "src/ui/end_panel.h"
+#include "src/ui/site_panel.h"
+#include "src/ui/tower_panel.h"
 #include "tests/app_run_support.h"
 #include "tests/test_dir.h"
 
@@ -115,6 +119,54 @@ TEST_F(LevelHudTest, LabelsHaveAnEightPixelOutlineAndTheBannerTwelve) {
         ASSERT_NE(l, nullptr) << name;
         EXPECT_FLOAT_EQ(l->style().outline, std::string(name) == "banner" ? 12.0f : 8.0f) << name;
     }
+}
+
+// Callers that reach a panel past the HUD still get one panel at a time, an end panel that clears
+// the round's overlay, and the HUD's own notifications.
+TEST_F(LevelHudTest, PanelsReachedDirectlyKeepTheHudsRules) {
+    const TowerLogic tower(nullptr, Cell(0, 0), Vec2(0.0f));
+    hud->site_panel().open_ruin(40, 10, "⛏ Räumen", "Eine Ruine.");
+    ASSERT_TRUE(hud->is_site_panel_open());
+    hud->tower_panel().open(tower, 10);
+    EXPECT_TRUE(hud->is_tower_panel_open());
+    EXPECT_FALSE(hud->is_site_panel_open());
+    hud->site_panel().open_ruin(40, 10, "⛏ Räumen", "Eine Ruine.");
+    EXPECT_FALSE(hud->is_tower_panel_open());
+
+    int upgrades = 0;
+    hud->upgrade_pressed.connect([&] { ++upgrades; });
+    button("site_action_button")->pressed.emit();
+    button("upgrade_button")->pressed.emit();
+    EXPECT_EQ(upgrades, 2);
+
+    auto* banner = engine::ui_system().root().find("banner");
+    ASSERT_NE(banner, nullptr);
+    hud->end_panel().show_defeat(2, 5, "Mehr Türme.");
+    EXPECT_TRUE(hud->is_end_shown());
+    EXPECT_FALSE(hud->is_site_panel_open());
+    EXPECT_FALSE(banner->visible);
+    hud->hide_end();
+    EXPECT_TRUE(banner->visible);
+}
+
+TEST_F(LevelHudTest, GiveUpAsksOnceMoreThenUnpausesAndReports) {
+    int gave_up = 0;
+    hud->give_up_pressed.connect([&] { ++gave_up; });
+    hud->set_paused(true);
+    engine::Button* give_up = button("give_up_button");
+    ASSERT_NE(give_up, nullptr);
+    give_up->pressed.emit();
+    EXPECT_EQ(gave_up, 0);
+    EXPECT_TRUE(hud->is_paused());
+    // Closing the pause takes the question back.
+    hud->set_paused(false);
+    hud->set_paused(true);
+    EXPECT_EQ(give_up->text(), LevelHud::GIVE_UP);
+    give_up->pressed.emit();
+    give_up->pressed.emit();
+    EXPECT_EQ(gave_up, 1);
+    EXPECT_FALSE(hud->is_paused());
+    EXPECT_FALSE(engine::game_clock().paused());
 }
 
 }  // namespace

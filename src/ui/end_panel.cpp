@@ -1,0 +1,80 @@
+#include "src/ui/end_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/ui_system.h"
+#include "src/ui/hud_style.h"
+
+namespace eld {
+
+using namespace engine;
+
+EndPanel::EndPanel() {
+    BoxStyle tint;
+    tint.fill = Color(0.1f, 0.0f, 0.08f, 0.7f);
+    auto layer = std::make_unique<Control>();
+    layer->name = "end_panel";
+    layer->place(Anchor::FULL, Vec2(0.0f));
+    layer->visible = false;
+    _tint = layer->add<Panel>(tint);
+    _tint->place(Anchor::FULL, Vec2(0.0f));
+    auto* col = layer->add<Column>(20.0f);
+    col->place(Anchor::CENTER, Vec2(1500.0f, 560.0f));
+    _stars = HudStyle::label(col, "", 90.0f, "end_stars");
+    _stars->set_color(Color(1.0f, 0.85f, 0.2f, 1.0f));
+    _title = HudStyle::label(col, "Niederlage!", 80.0f, "end_title");
+    _text = HudStyle::label(col, "Die Zitadelle ist gefallen.", 30.0f, "end_text");
+    for (Label* l : {_stars, _title, _text}) l->set_align(HAlign::CENTER);
+    auto* row = col->add<Row>(20.0f);
+    row->align = BoxAlign::CENTER;
+    auto* again = HudStyle::button(row, "🔄 Nochmal", Vec2(260.0f, 90.0f), "retry_button");
+    again->pressed.connect([this] { retry_pressed.emit(); });
+    auto* back = HudStyle::button(row, "🗺 Weltkarte", Vec2(260.0f, 90.0f), "back_button");
+    back->pressed.connect([this] { back_pressed.emit(); });
+    _layer = ui_system().root().push_layer(std::move(layer));
+}
+
+EndPanel::~EndPanel() {
+    if (_layer) ui_system().root().remove_layer(_layer);
+}
+
+void EndPanel::_show() {
+    showing.emit();
+    _layer->visible = true;
+}
+
+void EndPanel::show_victory(int stars, bool flawless, float hp, float max_hp) {
+    stars = std::clamp(stars, 0, 3);
+    std::string line;
+    for (int i = 0; i < 3; ++i) line += i < stars ? "★" : "☆";
+    _stars->set_text(line);
+    _title->set_text(flawless ? "Makellos!" : "Sieg!");
+    _text->set_text(HudStyle::fmt("Alle Wellen überstanden – Zitadelle: %d / %d Leben", static_cast<int>(std::ceil(hp)),
+                                  static_cast<int>(std::lround(max_hp))));
+    _tint->style.fill = Color(0.05f, 0.1f, 0.2f, 0.6f);
+    _show();
+}
+
+void EndPanel::show_defeat(int waves_done, int total, const std::string& tip) {
+    _stars->set_text("");
+    _title->set_text("Niederlage!");
+    _text->set_text(HudStyle::fmt("Die Zitadelle ist gefallen. Geschafft: %d von %d Wellen.\nTipp: %s", waves_done,
+                                  total, tip.c_str()));
+    _show();
+}
+
+void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>& lines) {
+    std::string text = _text->text() + HudStyle::fmt("\n\n🔷 +%d Runen", runes);
+    if (gems > 0) text += HudStyle::fmt("   💎 +%d Edelsteine", gems);
+    for (const std::string& l : lines) text += "\n" + l;
+    _text->set_text(text);
+}
+
+void EndPanel::hide() { _layer->visible = false; }
+
+}  // namespace eld
