@@ -19,11 +19,13 @@ const WaveData* WaveRunner::current_wave() const {
 float WaveRunner::hp_factor(int wave_number) const { return 1.0f + waves->hp_per_wave * (wave_number - 1); }
 
 bool WaveRunner::start_next() {
+    // A start that is refused must leave the set as it was: check before the generator grows it.
+    if (!can_start_next() || current < 0) return false;
     if (endless_map > 0 && make_endless_wave) {
         // Keep one wave beyond the one about to start, so the preview always has a next wave.
         while (current + 1 >= total()) waves->waves.push_back(make_endless_wave(endless_map, total() + 1));
     }
-    if (!can_start_next() || current < 0 || current >= total()) return false;
+    if (current >= total()) return false;
     current += 1;
     state = SPAWNING;
     _wave_time = 0.0f;

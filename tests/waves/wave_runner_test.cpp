@@ -12,7 +12,8 @@ std::shared_ptr<EnemyData> monster(const char* id) {
     return d;
 }
 
-WaveGroup group(std::shared_ptr<EnemyData> enemy, int count, float interval = 1.0f, float delay = 0.0f, int portal = 0) {
+WaveGroup group(std::shared_ptr<EnemyData> enemy, int count, float interval = 1.0f, float delay = 0.0f,
+                int portal = 0) {
     WaveGroup g;
     g.enemy = std::move(enemy);
     g.count = count;
@@ -151,6 +152,28 @@ TEST(WaveRunnerTest, EndlessKeepsOneWaveAhead) {
     }
     EXPECT_EQ(asked.front(), std::make_pair(2, 2));
     EXPECT_EQ(runner.current_wave()->total_count(), 4);
+}
+
+TEST(WaveRunnerTest, RefusedEndlessStartLeavesTheWavesAlone) {
+    auto goblin = monster("goblin");
+    WaveRunner runner(set_of({{group(goblin, 3)}}));
+    runner.endless_map = 1;
+    int asked = 0;
+    runner.make_endless_wave = [&](int, int number) {
+        ++asked;
+        return WaveData{{group(goblin, number)}};
+    };
+    ASSERT_TRUE(runner.start_next());
+    const int total = runner.total();
+    const int generated = asked;
+    // While the wave still spawns, and once more after it: no start, no new wave.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(runner.start_next());
+        EXPECT_EQ(runner.total(), total);
+        EXPECT_EQ(asked, generated);
+        EXPECT_EQ(runner.current, 1);
+        EXPECT_EQ(runner.state, WaveRunner::SPAWNING);
+    }
 }
 
 TEST(WaveRunnerTest, EmptyOrMissingSetNeverStarts) {
