@@ -23,7 +23,6 @@ const std::shared_ptr<const PathLine>& empty_route() {
 // Branch-free: a timer at 0 stays at 0.
 inline void run_down(float& timer, float delta) { timer = std::max(0.0f, timer - delta); }
 
-
 }  // namespace
 
 EnemyLogic::EnemyLogic(std::shared_ptr<const EnemyData> definition, std::shared_ptr<const PathLine> route,
@@ -74,9 +73,12 @@ float EnemyLogic::damage_taken_mult() const {
 
 float EnemyLogic::type_mult(int type) const {
     switch (type) {
-        case Damage::PHYSICAL: return data->physical_taken;
-        case Damage::MIXED: return (1.0f + data->physical_taken) * 0.5f;
-        default: return 1.0f;
+        case Damage::PHYSICAL:
+            return data->physical_taken;
+        case Damage::MIXED:
+            return (1.0f + data->physical_taken) * 0.5f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -218,6 +220,14 @@ bool EnemyLogic::take_damage(float amount) {
         return true;
     }
     return false;
+}
+
+bool EnemyLogic::kill() {
+    if (state == DEAD) return false;
+    shield = 0.0f;
+    hp = 0.0f;
+    state = DEAD;
+    return true;
 }
 
 void EnemyLogic::apply_slow(float amount, float seconds) {

@@ -185,6 +185,8 @@ public:
     float update(float delta);
     // True when this damage kills it.
     bool take_damage(float amount);
+    // An outright kill: no shield, damage reduction or sprint gets in the way. True when it was alive.
+    bool kill();
     void apply_slow(float amount, float seconds);
     void apply_stun(float seconds);
     void apply_freeze(float seconds);

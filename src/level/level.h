@@ -177,6 +177,8 @@ public:
     void hit_enemy(EnemyLogic& monster, float amount, int type, bool flash = true);
     // Damage already final; runs the death sequence when it kills.
     void damage_enemy(EnemyLogic& monster, float amount, bool flash = true);
+    // Kills outright, through any shield or reduction, then runs the same death sequence.
+    void kill_enemy(EnemyLogic& monster);
 
     // --- towers and messages
     void damage_tower(TowerLogic& tower, float damage, Vec2 from, const std::string& style);
@@ -297,6 +299,8 @@ private:
     void _show_hit_fx(const HitResult& result, TowerLogic& tower, Vec3 from);
     void _apply_attack(const HitResult& result, TowerLogic* tower);
     void _area_damage(Vec2 centre, float radius, float amount, int type);
+    // Revival, after-effects and reward of a monster whose hit points just reached 0.
+    void _death_sequence(EnemyLogic& monster);
     void _on_enemy_death(EnemyLogic& monster);
     void _remove_enemy(EnemyLogic& monster);
     void _tower_hit(TowerLogic& tower, float damage, Vec2 from, const std::string& style);

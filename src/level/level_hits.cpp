@@ -204,7 +204,7 @@ void Level::_apply_attack(const HitResult& result, TowerLogic* tower) {
     for (EnemyLogic* m : result.kills) {
         if (!m || !m->is_alive()) continue;
         _presenter.sparkle(_at(m->position(), 1.0f));
-        damage_enemy(*m, m->hp + 1.0f);
+        kill_enemy(*m);
     }
     for (const PointRadiusAmount& a : result.area) _area_damage(a.pos, a.radius, a.amount, Damage::MAGIC);
     for (Vec2 p : result.bolts) _presenter.bolt(_at(p, 6.0f), _at(p, 0.3f), SKY_BOLT, 0.1f);
@@ -255,6 +255,14 @@ void Level::damage_enemy(EnemyLogic& monster, float amount, bool flash) {
         if (flash) _presenter.monster_flashed(monster);
         return;
     }
+    _death_sequence(monster);
+}
+
+void Level::kill_enemy(EnemyLogic& monster) {
+    if (monster.kill()) _death_sequence(monster);
+}
+
+void Level::_death_sequence(EnemyLogic& monster) {
     // 1. Revival.
     if (monster.try_revive(static_cast<float>(_rng.next_unit()))) {
         _presenter.sparkle(_at(monster.position(), 1.0f));

@@ -148,12 +148,56 @@ TEST_F(RoundTest, CursedEliteAndKillsListPayTheirFactors) {
     m->curse_timer = 2.0f;
     m->curse_gold = 0.5f;
     double before = level.economy.gold;
-    HitResult r;
-    r.kills.push_back(m);
     // Outright kills skip resistances but not the death sequence.
-    level.damage_enemy(*m, m->hp + 1.0f);
+    level.kill_enemy(*m);
     EXPECT_NEAR(level.economy.gold - before, 4.0 * 4.5, 1e-6);
     EXPECT_EQ(view.last("coin_popup")->a, 18.0f);
+}
+
+TEST_F(RoundTest, OutrightKillIgnoresShieldAndMinionGuardButKeepsTheDeathSequence) {
+    // Every hit of this tower banishes an undead monster outright.
+    auto banisher = std::make_shared<TowerData>(*tower("zapper"));
+    banisher->effect = "cathedral";
+    banisher->effect_id = TowerData::Effect::CATHEDRAL;
+    struct Case {
+        const char* name;
+        const char* ability;
+        float shield;
+        int minions;
+        bool revives;
+    };
+    for (const Case c :
+         {Case{"shielded elite", "", 60.0f, 0, false}, Case{"lich with a minion", "lich", 0.0f, 1, false},
+          Case{"shielded reassembler", "reassemble", 60.0f, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        view.clear();
+        Level level(view, line_setup());
+        level.economy.earn(100);
+        ASSERT_NE(level.build_tower(banisher, Cell{8, 3}), nullptr);
+        auto data = std::make_shared<EnemyData>(*enemy("grunt"));
+        data->undead = true;
+        data->ability = c.ability;
+        EnemyLogic* m = level.spawn(data, 8.0f);
+        m->stun_timer = 100.0f;
+        m->shield = c.shield;
+        m->minions = c.minions;
+        const double before = level.economy.gold;
+        level.update(Level::STEP);
+        EXPECT_EQ(m->is_alive(), c.revives);
+        EXPECT_EQ(level.stats.killed, c.revives ? 0 : 1);
+        EXPECT_EQ(view.count("coin_popup"), c.revives ? 0 : 1);
+        if (c.revives) {
+            EXPECT_FLOAT_EQ(m->hp, m->max_hp * 0.5f);
+            EXPECT_EQ(level.economy.gold, before);
+            // The next banishing shot finds no second revival.
+            run(level, 1.5f);
+            EXPECT_FALSE(m->is_alive());
+        }
+        EXPECT_GT(level.economy.gold, before);
+        EXPECT_EQ(level.stats.killed, 1);
+        EXPECT_EQ(view.count("coin_popup"), 1);
+        EXPECT_EQ(view.count("monster_died"), 1);
+    }
 }
 
 TEST_F(RoundTest, RevivedMonsterPaysOnlyAtItsFinalDeath) {
