@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/cfg_file.h"
 #include "engine/core/user_files.h"
@@ -90,6 +91,25 @@ int64_t Progress::get_int(std::string_view section, std::string_view key, int64_
 
 double Progress::get_real(std::string_view section, std::string_view key, double fallback) {
     return cfg().get(section, key).as_real(fallback);
+}
+
+int64_t Progress::get_int_in(std::string_view section, std::string_view key, int64_t lo, int64_t hi, int64_t fallback) {
+    const CfgValue& v = cfg().get(section, key);
+    if (!v.is_number()) return fallback;
+    if (v.kind() == CfgValue::Kind::INT) return std::clamp(v.as_int(), lo, hi);
+    // Compared as reals before any conversion: a cast of a real outside the integer range is undefined.
+    const double d = v.as_real();
+    if (std::isnan(d)) return fallback;
+    if (d <= static_cast<double>(lo)) return lo;
+    if (d >= static_cast<double>(hi)) return hi;
+    return std::clamp<int64_t>(std::llround(d), lo, hi);
+}
+
+double Progress::get_real_in(std::string_view section, std::string_view key, double lo, double hi, double fallback) {
+    const CfgValue& v = cfg().get(section, key);
+    if (!v.is_number()) return fallback;
+    const double d = v.as_real();
+    return std::isnan(d) ? fallback : std::clamp(d, lo, hi);
 }
 
 bool Progress::get_bool(std::string_view section, std::string_view key, bool fallback) {
@@ -212,7 +232,7 @@ std::string Progress::stage_key(int map, int stage, std::string_view diff) {
 }
 
 int Progress::stars(int map, int stage, std::string_view diff) {
-    return int(std::clamp<int64_t>(get_int("stars", stage_key(map, stage, diff)), 0, 3));
+    return int(get_int_in("stars", stage_key(map, stage, diff), 0, 3));
 }
 
 int Progress::level_stars(int map, int stage) {
@@ -270,14 +290,26 @@ bool Progress::difficulty_unlocked(int map, int stage, std::string_view diff) {
 
 // ---- wallet ----
 
-int Progress::runes() { return int(get_int("wallet", "runes")); }
-int Progress::gems() { return int(get_int("wallet", "gems")); }
-void Progress::add_runes(int n) { set_value("wallet", "runes", int64_t(runes()) + n); }
-void Progress::add_gems(int n) { set_value("wallet", "gems", int64_t(gems()) + n); }
+namespace {
+
+// Both sides lie within ±WALLET_MAX as long as n does, so the sum cannot overflow.
+int64_t wallet_sum(int64_t balance, int64_t n) {
+    n = std::clamp(n, -Progress::WALLET_MAX, Progress::WALLET_MAX);
+    return std::clamp(balance + n, -Progress::WALLET_MAX, Progress::WALLET_MAX);
+}
+
+}  // namespace
+
+int64_t Progress::runes() { return get_int_in("wallet", "runes", -WALLET_MAX, WALLET_MAX); }
+int64_t Progress::gems() { return get_int_in("wallet", "gems", -WALLET_MAX, WALLET_MAX); }
+void Progress::add_runes(int64_t n) { set_value("wallet", "runes", wallet_sum(runes(), n)); }
+void Progress::add_gems(int64_t n) { set_value("wallet", "gems", wallet_sum(gems(), n)); }
 
 // ---- endless and extreme ----
 
-int Progress::endless_record(int map) { return int(std::max<int64_t>(get_int("endless", std::to_string(map)), 0)); }
+int Progress::endless_record(int map) {
+    return int(get_int_in("endless", std::to_string(map), 0, std::numeric_limits<int>::max()));
+}
 
 int Progress::extreme_gems(int map, int stage) {
     return (stage == GameSession::STAGES ? EXTREME_GEMS_BOSS : EXTREME_GEMS) + (map - 1);

@@ -29,6 +29,13 @@ public:
                                       const engine::CfgValue& fallback = {});
     // Typed reads: a value of another type reads as the default (integers and reals convert).
     static int64_t get_int(std::string_view section, std::string_view key, int64_t fallback = 0);
+    // A stored number read into lo..hi: past a bound it reads as that bound, a real rounds to the
+    // nearest integer; anything else (another type, not a number) reads as the fallback.
+    static int64_t get_int_in(std::string_view section, std::string_view key, int64_t lo, int64_t hi,
+                              int64_t fallback = 0);
+    // The same for reals; not a number reads as the fallback.
+    static double get_real_in(std::string_view section, std::string_view key, double lo, double hi,
+                              double fallback = 0.0);
     static double get_real(std::string_view section, std::string_view key, double fallback = 0.0);
     static bool get_bool(std::string_view section, std::string_view key, bool fallback = false);
     static std::string get_text(std::string_view section, std::string_view key, std::string fallback = "");
@@ -82,11 +89,13 @@ public:
     static bool level_unlocked(int map, int stage);
     static bool difficulty_unlocked(int map, int stage, std::string_view diff);
 
-    // Wallet; no lower bound, callers check before spending.
-    static int runes();
-    static int gems();
-    static void add_runes(int n);
-    static void add_gems(int n);
+    // Wallet; no lower bound, callers check before spending. A balance stays within ±WALLET_MAX:
+    // exact as a real, and no gain can overflow it; a stored value past it reads as the bound.
+    static constexpr int64_t WALLET_MAX = 1'000'000'000'000'000;
+    static int64_t runes();
+    static int64_t gems();
+    static void add_runes(int64_t n);
+    static void add_gems(int64_t n);
 
     static int endless_record(int map);
     static int extreme_gems(int map, int stage);

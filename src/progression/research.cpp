@@ -85,7 +85,7 @@ void Research::reload_definitions() { defs() = Definitions{}; }
 int Research::level(std::string_view id) {
     const ResearchData* d = entry(id);
     if (!d) return 0;
-    return int(std::clamp<int64_t>(Progress::get_int(LEVELS, id), 0, d->max_level));
+    return int(Progress::get_int_in(LEVELS, id, 0, d->max_level));
 }
 
 double Research::bonus(std::string_view id) {
@@ -122,9 +122,11 @@ std::vector<ResearchRecord> Research::_records() {
         ResearchRecord r;
         r.id = item.field("id").as_text();
         if (r.id.empty() || !entry(r.id)) continue;
-        r.start = finite_or(item.field("start").as_real(t), t);
-        r.end = std::max(finite_or(item.field("end").as_real(r.start), r.start), r.start);
-        r.cost = std::max(finite_or(item.field("cost").as_real(0.0), 0.0), 0.0);
+        r.start = item.field("start").as_real(t);
+        if (!(r.start >= 0.0 && r.start <= LATEST_START)) r.start = t;
+        r.end = finite_or(item.field("end").as_real(r.start), r.start);
+        r.end = std::clamp(r.end, r.start, r.start + LONGEST_LEVEL_SECONDS);
+        r.cost = std::clamp(finite_or(item.field("cost").as_real(0.0), 0.0), 0.0, double(ResearchData::MAX_COST));
         // The device clock went back past the start: keep the level's duration instead of letting
         // it grow by the jump (and keep now - start from going negative).
         if (t < r.start) {
@@ -195,7 +197,8 @@ bool Research::can_undo(const ResearchRecord& r) { return now() - r.start <= UND
 bool Research::undo(int index) {
     auto records = _records();
     if (index < 0 || index >= int(records.size()) || !can_undo(records[size_t(index)])) return false;
-    int refund = int(records[size_t(index)].cost);
+    // The record's cost was read into 0..MAX_COST.
+    const int64_t refund = std::llround(records[size_t(index)].cost);
     records.erase(records.begin() + index);
     Progress::Batch batch;
     Progress::add_runes(refund);
@@ -204,7 +207,9 @@ bool Research::undo(int index) {
 }
 
 int Research::gem_cost(const ResearchRecord& r) {
-    return std::max(int(std::ceil(remaining(r) / (GEM_MINUTES * 60.0))), 1);
+    // A record made in code may not be bounded like a stored one: hold it to the longest level.
+    const double left = std::clamp(remaining(r), 0.0, LONGEST_LEVEL_SECONDS);
+    return std::max(int(std::ceil(left / (GEM_MINUTES * 60.0))), 1);
 }
 
 bool Research::finish_with_gems(int index) {
@@ -271,7 +276,9 @@ void Research::mark_seen() { Progress::set_value(ACTIVE, "unseen", CfgValue::Lis
 
 // ---- reset ----
 
-double Research::spent(std::string_view id) { return std::max(finite_or(Progress::get_real(SPENT, id), 0.0), 0.0); }
+double Research::spent(std::string_view id) {
+    return Progress::get_real_in(SPENT, id, 0.0, double(Progress::WALLET_MAX));
+}
 
 std::string Research::reset_block_reason(std::string_view id) {
     if (level(id) <= 0) return ProgressionText::t("Noch nicht erforscht");
@@ -282,11 +289,11 @@ std::string Research::reset_block_reason(std::string_view id) {
     return "";
 }
 
-int Research::reset_refund(std::string_view id) { return int(std::floor(spent(id) * RESET_REFUND)); }
+int64_t Research::reset_refund(std::string_view id) { return int64_t(std::floor(spent(id) * RESET_REFUND)); }
 
 bool Research::reset(std::string_view id) {
     if (!reset_block_reason(id).empty()) return false;
-    int refund = reset_refund(id);
+    const int64_t refund = reset_refund(id);
     Progress::Batch batch;
     Progress::add_runes(refund);
     _set_level(id, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Index: definitions · levels and bonuses · running research · reset · unlocks and game bonuses.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     static constexpr double VIDEO_SECONDS = 1800.0;
     static constexpr double GEM_MINUTES = 10.0;
     static constexpr int SLOTS = 2;
+    // Bounds of a stored record: a start before 1970 or after the year 5000 (no clock gives one)
+    // reads as now; an end at most this long after its start.
+    static constexpr double LATEST_START = 95'617'584'000.0;
+    static constexpr double LONGEST_LEVEL_SECONDS = 366.0 * 86400.0;
     static constexpr std::array<const char*, 10> TOWER_IDS = {"archer", "cannon",   "frost",  "fire", "lightning",
                                                               "poison", "catapult", "arcane", "wind", "light"};
     static constexpr const char* LIST_PATH = "data/research/research";
@@ -67,7 +72,7 @@ public:
     // Reset of a whole research line for part of its runes.
     static double spent(std::string_view id);
     static std::string reset_block_reason(std::string_view id);
-    static int reset_refund(std::string_view id);
+    static int64_t reset_refund(std::string_view id);
     static bool reset(std::string_view id);
 
     // Unlocks and game bonuses.

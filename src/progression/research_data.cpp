@@ -10,7 +10,7 @@ namespace eld {
 
 int ResearchData::cost(int level) const {
     double c = base_cost * std::pow(cost_growth, std::max(level, 0));
-    if (!std::isfinite(c) || c > 1e9) return 1000000000;
+    if (!std::isfinite(c) || c > double(MAX_COST)) return MAX_COST;
     return int(std::llround(std::max(c, 0.0)));
 }
 

@@ -35,6 +35,8 @@ struct ResearchData {
 
     bool is_unlock() const { return !unlocks.empty(); }
     // Runes for the step from level L to L + 1.
+    // The dearest any step may cost; a definition asking more is held to it.
+    static constexpr int MAX_COST = 1'000'000'000;
     int cost(int level) const;
     // Seconds of the step from level L to L + 1.
     double seconds(int level) const;

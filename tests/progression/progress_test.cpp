@@ -59,6 +59,47 @@ TEST_F(ProgressTest, NumbersConvertAndOtherWrongTypesReadAsTheirDefaults) {
     EXPECT_TRUE(Progress::kept_aside_path().empty());
 }
 
+TEST_F(ProgressTest, StoredNumbersOutsideTheirRangesReadByOneRulePerField) {
+    // The wallet holds 64-bit balances up to a quadrillion either way; stars 0 to 3; an endless
+    // record 0 up to the largest wave count an int holds. Values past a bound read as the bound.
+    constexpr int64_t WALLET = 1'000'000'000'000'000;
+    struct Row {
+        const char* name;
+        const char* file;
+        int64_t runes;
+        int64_t gems;
+        int endless;
+        int stars;
+    };
+    const Row rows[] = {
+        {"past 32 bits", "[wallet]\nrunes=4294967296\ngems=4294967297\n[endless]\n1=4294967296\n", 4294967296,
+         4294967297, 2147483647, 0},
+        {"huge reals",
+         "[wallet]\nrunes=1e300\ngems=-1e300\n[endless]\n1=1e300\n[stars]\n_levels=true\n1_1_easy=1e300\n", WALLET,
+         -WALLET, 2147483647, 3},
+        {"64-bit extremes",
+         "[wallet]\nrunes=9223372036854775807\ngems=-9223372036854775808\n[endless]\n1=-9223372036854775808\n"
+         "[stars]\n_levels=true\n1_1_easy=-9223372036854775808\n",
+         WALLET, -WALLET, 0, 0},
+        {"negative reals", "[wallet]\nruns=0\ngems=-2.5\n[endless]\n1=-1e300\n[stars]\n_levels=true\n1_1_easy=-1e300\n",
+         0, -3, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        user.write("progress.cfg", r.file);
+        Progress::reload();
+        EXPECT_EQ(Progress::runes(), r.runes);
+        EXPECT_EQ(Progress::gems(), r.gems);
+        EXPECT_EQ(Progress::endless_record(1), r.endless);
+        EXPECT_EQ(Progress::stars(1, 1, "easy"), r.stars);
+        // A gain adds to the whole stored balance and stops at the bound.
+        Progress::add_runes(5);
+        EXPECT_EQ(Progress::runes(), std::min(r.runes + 5, WALLET));
+        Progress::add_gems(-5);
+        EXPECT_EQ(Progress::gems(), std::max(r.gems - 5, -WALLET));
+    }
+}
+
 TEST_F(ProgressTest, ADamagedFileIsKeptAsideAndTheGameStartsWithDefaults) {
     std::string good;
     {

@@ -188,6 +188,61 @@ TEST_F(ResearchTest, ClockJumpsNeverGiveNegativeTimesOrLevelsAboveTheMaximum) {
     EXPECT_TRUE(Research::is_maxed("quick"));
 }
 
+TEST_F(ResearchTest, HostileStoredNumbersStayInTheirRanges) {
+    // A record's cost is at most the dearest step any research can cost; its start lies between
+    // 1970 and the year 5000, its end at most 366 days after it; runes spent at most the wallet's bound.
+    constexpr int64_t DEAREST_STEP = 1'000'000'000;
+    constexpr double LONGEST = 366.0 * DAY;
+    constexpr int64_t WALLET = 1'000'000'000'000'000;
+    const double nan = std::nan("");
+    auto record = [](double start, double end, double cost) {
+        return CfgValue::Record{{"id", "basic"}, {"start", start}, {"end", end}, {"cost", cost}};
+    };
+    struct Row {
+        const char* name;
+        CfgValue::Record stored;
+        double cost;
+        double duration;
+    };
+    const Row rows[] = {
+        {"huge cost", record(double(T0), double(T0 + 100), 1e300), double(DEAREST_STEP), 100.0},
+        {"negative cost", record(double(T0), double(T0 + 100), -1e300), 0.0, 100.0},
+        {"cost not a number", record(double(T0), double(T0 + 100), nan), 0.0, 100.0},
+        {"end ages away", record(double(T0), 1e300, 3.0), 3.0, LONGEST},
+        // A start that no clock could give is taken as now.
+        {"start ages ago", record(-1e300, double(T0 + 100), 3.0), 3.0, 100.0},
+        {"start ages ahead", record(1e300, 1e300, 3.0), 3.0, LONGEST},
+        {"start not a number", record(nan, double(T0 + 100), 3.0), 3.0, 100.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        runes(0);
+        Progress::set_value("research_active", "list", CfgValue::List{r.stored});
+        auto active = Research::active();
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active[0].cost, r.cost);
+        EXPECT_DOUBLE_EQ(active[0].end - active[0].start, r.duration);
+        EXPECT_EQ(Research::gem_cost(active[0]), int(std::ceil(Research::remaining(active[0]) / 600.0)));
+        EXPECT_LE(Research::gem_cost(active[0]), int(std::ceil(LONGEST / 600.0)));
+        ASSERT_TRUE(Research::undo(0));
+        EXPECT_EQ(Progress::runes(), int64_t(r.cost));
+    }
+    // Runes spent: a huge value refunds 60 % of the bound, a broken one nothing.
+    level("basic", 1);
+    Progress::set_value("research_active", "list", CfgValue::List{});
+    for (const auto& [stored, refund] :
+         std::vector<std::pair<CfgValue, int64_t>>{{1e300, WALLET / 10 * 6},
+                                                   {CfgValue(int64_t(9223372036854775807)), WALLET / 10 * 6},
+                                                   {-1e300, 0},
+                                                   {nan, 0}}) {
+        Progress::set_value("research_spent", "basic", stored);
+        EXPECT_EQ(Research::reset_refund("basic"), refund);
+    }
+    runes(0);
+    ASSERT_TRUE(Research::reset("basic"));
+    EXPECT_EQ(Progress::runes(), 0);
+}
+
 TEST_F(ResearchTest, StoredResearchThatLeftTheTreeIsIgnoredAndKept) {
     CfgValue::Record gone{{"id", "old_line"}, {"start", double(T0)}, {"end", double(T0 + 10)}, {"cost", 5.0}};
     CfgValue::Record broken{{"start", "yesterday"}};
