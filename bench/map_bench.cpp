@@ -41,6 +41,29 @@ void BM_MapGridBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MapGridBuild)->Unit(benchmark::kMicrosecond);
 
+// The largest grid with a route of 30,000 points winding across it in 64 passes, and a water line
+// of 1,000: more than a map file may hold (the loader cuts it), but a definition made in code can.
+// The build must stay near-linear in the cells and the length of the lines.
+void BM_MapGridBuildHuge(benchmark::State& state) {
+    auto d = std::make_shared<MapData>();
+    const int side = MapData::MAX_SIDE;
+    d->size = {side, side};
+    d->portal_pos = {0.0f, 4.0f};
+    const int points = 30000, passes = 64;
+    for (int i = 0; i < points; ++i) {
+        const float along = static_cast<float>(i % (points / passes)) / (points / passes - 1) * side;
+        const int pass = i / (points / passes);
+        d->path_points.push_back({pass % 2 ? side - along : along, 4.0f + 8.0f * static_cast<float>(pass)});
+    }
+    d->citadel_pos = d->path_points.back();
+    for (int i = 0; i < 1000; ++i) d->water_points.push_back({side * i / 1000.0f, side * i / 1000.0f});
+    for (auto _ : state) {
+        MapGrid grid(d);
+        benchmark::DoNotOptimize(grid.cells().data());
+    }
+}
+BENCHMARK(BM_MapGridBuildHuge)->Unit(benchmark::kMillisecond);
+
 // One frame's terrain work for 40 towers (range bonus) and 150 monsters (speed factor).
 void BM_TerrainFrame(benchmark::State& state) {
     MapGrid grid(boss_like_map());

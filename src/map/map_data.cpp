@@ -1,5 +1,6 @@
 #include "src/map/map_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,15 @@ std::string fmt(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     return buf;
+}
+
+std::string at_most(size_t count, int bound, const char* what) {
+    return "has " + std::to_string(count) + " " + what + "; at most " + std::to_string(bound);
+}
+
+template <class T>
+void cut(std::vector<T>& list, int bound) {
+    if (list.size() > static_cast<size_t>(bound)) list.resize(static_cast<size_t>(bound));
 }
 
 }  // namespace
@@ -58,6 +68,27 @@ std::vector<MapProblem> MapData::problems() const {
     if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE)
         out.push_back({"size", "columns and rows must lie between 1 and " + std::to_string(MAX_SIDE)});
     if (!(cell_size > 0.0f)) out.push_back({"cell_size", "must be above 0"});
+    if (route_count() > MAX_ROUTES)
+        out.push_back({"extra_routes", at_most(route_count(), MAX_ROUTES, "routes in all")});
+    if (extra_route_portals.size() + 1 > static_cast<size_t>(MAX_ROUTES))
+        out.push_back({"extra_route_portals", at_most(extra_route_portals.size() + 1, MAX_ROUTES, "routes in all")});
+    if (portal_count() > MAX_PORTALS)
+        out.push_back({"extra_portals", at_most(portal_count(), MAX_PORTALS, "portals in all")});
+    if (water_points.size() > static_cast<size_t>(MAX_LINE_POINTS))
+        out.push_back({"water_points", at_most(water_points.size(), MAX_LINE_POINTS, "points")});
+    const struct {
+        const char* key;
+        size_t count;
+    } features[] = {{"hills", hills.size()},
+                    {"crystals", crystals.size()},
+                    {"fast_zones", fast_zones.size()},
+                    {"slow_zones", slow_zones.size()},
+                    {"lava_spots", lava_spots.size()}};
+    for (const auto& f : features)
+        if (f.count > static_cast<size_t>(MAX_FEATURES))
+            out.push_back({f.key, at_most(f.count, MAX_FEATURES, "entries")});
+    if (tree_count > MAX_OBSTACLES) out.push_back({"tree_count", "must be at most " + std::to_string(MAX_OBSTACLES)});
+    if (rock_count > MAX_OBSTACLES) out.push_back({"rock_count", "must be at most " + std::to_string(MAX_OBSTACLES)});
     if (extra_route_portals.size() > extra_routes.size())
         out.push_back({"extra_route_portals", "has more entries than extra_routes"});
     for (size_t i = 0; i < extra_route_portals.size(); ++i) {
@@ -74,6 +105,9 @@ std::vector<MapProblem> MapData::problems() const {
         const std::vector<Vec2>& points = route_points(r);
         int portal = route_portal(r);
         portal_used[portal] = true;
+        if (points.size() > static_cast<size_t>(MAX_LINE_POINTS))
+            out.push_back(
+                {route_key(r), "route " + std::to_string(r) + " " + at_most(points.size(), MAX_LINE_POINTS, "points")});
         if (points.empty()) {
             out.push_back(
                 {route_key(r), "route " + std::to_string(r) + " is empty, so monsters cannot reach the citadel"});
@@ -110,8 +144,19 @@ void MapData::_make_safe() {
     MapData fallback;
     if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE) size = fallback.size;
     if (!(cell_size > 0.0f) || !std::isfinite(cell_size)) cell_size = fallback.cell_size;
-    if (tree_count < 0) tree_count = 0;
-    if (rock_count < 0) rock_count = 0;
+    tree_count = std::clamp(tree_count, 0, MAX_OBSTACLES);
+    rock_count = std::clamp(rock_count, 0, MAX_OBSTACLES);
+    cut(extra_routes, MAX_ROUTES - 1);
+    cut(extra_route_portals, MAX_ROUTES - 1);
+    cut(extra_portals, MAX_PORTALS - 1);
+    cut(path_points, MAX_LINE_POINTS);
+    for (auto& route : extra_routes) cut(route, MAX_LINE_POINTS);
+    cut(water_points, MAX_LINE_POINTS);
+    cut(hills, MAX_FEATURES);
+    cut(crystals, MAX_FEATURES);
+    cut(fast_zones, MAX_FEATURES);
+    cut(slow_zones, MAX_FEATURES);
+    cut(lava_spots, MAX_FEATURES);
     std::vector<Vec2> portals = all_portals();
     for (int r = 0; r < route_count(); ++r) {
         std::vector<Vec2>& points = r == 0 ? path_points : extra_routes[r - 1];

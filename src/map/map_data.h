@@ -25,6 +25,17 @@ public:
     static constexpr float ROUTE_END_REACH = 3.0f;
     // The largest grid we build; larger sizes in a file are content mistakes.
     static constexpr int MAX_SIDE = 512;
+    // Bounds on what a map file may list, far above any real map; more is a content mistake and is
+    // cut to the bound, so that building the grid and the round stays quick.
+    // Points of one route and of the water line.
+    static constexpr int MAX_LINE_POINTS = 1000;
+    // Routes in all, route 0 included, and portals in all, portal 0 included.
+    static constexpr int MAX_ROUTES = 16;
+    static constexpr int MAX_PORTALS = 16;
+    // Hills, crystals, ice and quicksand zones, lava spots: each list.
+    static constexpr int MAX_FEATURES = 64;
+    // Trees, and rocks, to scatter.
+    static constexpr int MAX_OBSTACLES = 2048;
 
     std::string map_name;
     // Start gold on Normal; the difficulty multiplies it.
@@ -95,7 +106,8 @@ public:
 
     // Everything about the routes and the grid that would make the map unplayable: empty routes,
     // routes that start outside their portal, leave the map or end far from the citadel, portals
-    // without a route, a size or cell size that cannot make a grid. Empty for a sound map.
+    // without a route, a size or cell size that cannot make a grid, lists or counts past their
+    // bounds. Empty for a sound map.
     std::vector<MapProblem> problems() const;
 
     // Reads the fields from a content file, reports the problems above and replaces what cannot
@@ -103,8 +115,9 @@ public:
     void load(engine::RecordReader& r);
 
 private:
-    // A broken size or cell size takes the default; an empty route becomes the straight line from
-    // its portal to the citadel; negative obstacle counts become 0.
+    // A broken size or cell size takes the default; lists and counts past their bounds are cut to
+    // them; an empty route becomes the straight line from its portal to the citadel; negative
+    // obstacle counts become 0.
     void _make_safe();
 };
 

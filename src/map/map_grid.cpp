@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/random.h"
 
@@ -11,6 +13,58 @@ namespace eld {
 namespace {
 
 float distance(Vec2 a, Vec2 b) { return glm::length(a - b); }
+
+// What the classification needs to know about a cell, one bit each.
+enum Near : unsigned char {
+    IN_CITADEL = 1,
+    IN_PORTAL = 2,
+    ON_ROUTE = 4,
+    ON_CRYSTAL = 8,
+    ON_WATER = 16,
+    // Closer to a route than a tree or rock may stand.
+    CLOSE_TO_ROUTE = 32,
+};
+
+// Calls visit(cell) for every cell whose centre may lie within reach of the segment a-b: a band
+// around the segment, row by row, a cell wider on each side than it needs to be, so that rounding
+// never loses a cell. The caller makes the exact test. Values no box can be made from (not finite,
+// a cell size of 0) visit every cell, which is always enough.
+template <class Visit>
+void for_cells_near(Vec2 a, Vec2 b, float reach, int width, int height, float cell, Visit&& visit) {
+    if (width <= 0 || height <= 0) return;
+    const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+                        std::isfinite(reach) && std::isfinite(cell) && cell > 0.0f;
+    if (finite && reach < 0.0f) return;
+    // First and last cell whose centre lies between lo and hi (one more on each side), held
+    // inside the grid before the cast.
+    auto span = [cell](double lo, double hi, int cells) {
+        const double first = std::floor(lo / cell - 0.5) - 1.0, last = std::ceil(hi / cell - 0.5) + 1.0;
+        const double top = static_cast<double>(cells - 1);
+        return std::pair<int, int>{static_cast<int>(std::clamp(first, 0.0, top)),
+                                   static_cast<int>(std::clamp(last, 0.0, top))};
+    };
+    auto [row_lo, row_hi] = finite
+                                ? span(double(std::min(a.y, b.y)) - reach, double(std::max(a.y, b.y)) + reach, height)
+                                : std::pair<int, int>{0, height - 1};
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    // A cell more than needed across the row, so that the row's centre line may be off a little.
+    const double band = double(reach) + cell;
+    for (int row = row_lo; row <= row_hi; ++row) {
+        int col_lo = 0, col_hi = width - 1;
+        if (finite) {
+            // The part of the segment within the band of this row, widened by reach on both ends.
+            double t0 = 0.0, t1 = 1.0;
+            const double y = (row + 0.5) * cell;
+            if (dy != 0.0) {
+                t0 = std::clamp((y - band - a.y) / dy, 0.0, 1.0);
+                t1 = std::clamp((y + band - a.y) / dy, 0.0, 1.0);
+            }
+            const double x0 = a.x + dx * t0, x1 = a.x + dx * t1;
+            std::tie(col_lo, col_hi) = span(std::min(x0, x1) - reach, std::max(x0, x1) + reach, width);
+        }
+        for (int col = col_lo; col <= col_hi; ++col) visit(eld::Cell{col, row});
+    }
+}
 
 }  // namespace
 
@@ -25,26 +79,57 @@ MapGrid::MapGrid(std::shared_ptr<const MapData> data)
     _routes = d.all_routes();
     _cells.assign(static_cast<size_t>(_width) * _height, FREE);
     _occupied.assign(_cells.size(), 0);
-    for (int row = 0; row < _height; ++row)
-        for (int col = 0; col < _width; ++col) _cells[_index({col, row})] = _classify(cell_center({col, row}));
+    _classify_all();
 
     engine::Pcg32 rng(static_cast<uint64_t>(static_cast<int64_t>(d.obstacle_seed)));
     _scatter(rng, d.tree_count, 0.8, 1.4, _trees);
     _scatter(rng, d.rock_count, 0.6, 1.2, _rocks);
+    // Only the scatter asks it.
+    _near = {};
 }
 
-MapGrid::Cell MapGrid::_classify(Vec2 p) const {
+// Each cell's centre p is tested in this order, the first match wins: citadel, portal, route (the
+// route wins over water: a bridge stands there), crystal, water, else free. Every shape marks only
+// the cells near it, so the cost grows with the cells and the length of the lines, not with their
+// product.
+void MapGrid::_classify_all() {
     const MapData& d = *_data;
-    if (distance(p, d.citadel_pos) <= d.citadel_radius) return CITADEL;
-    if (distance(p, d.portal_pos) <= d.portal_radius) return PORTAL;
-    for (const Vec2& portal : d.extra_portals)
-        if (distance(p, portal) <= d.portal_radius) return PORTAL;
-    // The route wins over water: a bridge stands there.
-    if (dist_to_routes(p) <= d.path_width * 0.5f) return PATH;
-    for (const Vec2& crystal : d.crystals)
-        if (distance(p, crystal) <= 0.75f) return OBSTACLE;
-    if (dist_to_polyline(p, d.water_points) <= d.water_width * 0.5f) return WATER;
-    return FREE;
+    _near.assign(_cells.size(), 0);
+    auto disc = [&](Vec2 centre, float radius, unsigned char bit) {
+        for_cells_near(centre, centre, radius, _width, _height, d.cell_size, [&](eld::Cell c) {
+            if (distance(cell_center(c), centre) <= radius) _near[_index(c)] |= bit;
+        });
+    };
+    // A polyline of one point is that point; an empty one is nowhere.
+    auto line = [&](const std::vector<Vec2>& points, float reach, unsigned char bit, bool strict) {
+        const size_t segments = points.size() <= 1 ? points.size() : points.size() - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const Vec2 a = points[i], b = points[std::min(i + 1, points.size() - 1)];
+            for_cells_near(a, b, reach, _width, _height, d.cell_size, [&](eld::Cell c) {
+                const float dd = dist_to_segment(cell_center(c), a, b);
+                if (strict ? dd < reach : dd <= reach) _near[_index(c)] |= bit;
+            });
+        }
+    };
+    disc(d.citadel_pos, d.citadel_radius, IN_CITADEL);
+    disc(d.portal_pos, d.portal_radius, IN_PORTAL);
+    for (const Vec2& portal : d.extra_portals) disc(portal, d.portal_radius, IN_PORTAL);
+    const float least = d.path_width * 0.5f + d.obstacle_path_margin;
+    for (const auto& route : _routes) {
+        line(route, d.path_width * 0.5f, ON_ROUTE, false);
+        line(route, least, CLOSE_TO_ROUTE, true);
+    }
+    for (const Vec2& crystal : d.crystals) disc(crystal, 0.75f, ON_CRYSTAL);
+    line(d.water_points, d.water_width * 0.5f, ON_WATER, false);
+    for (size_t i = 0; i < _cells.size(); ++i) {
+        const unsigned char n = _near[i];
+        _cells[i] = n & IN_CITADEL   ? CITADEL
+                    : n & IN_PORTAL  ? PORTAL
+                    : n & ON_ROUTE   ? PATH
+                    : n & ON_CRYSTAL ? OBSTACLE
+                    : n & ON_WATER   ? WATER
+                                     : FREE;
+    }
 }
 
 bool MapGrid::_near_feature(Vec2 p) const {
@@ -60,7 +145,6 @@ void MapGrid::_scatter(engine::Pcg32& rng, int count, double min_scale, double m
     // Far more obstacles than cells can never be placed; the cap bounds the attempts for absurd
     // counts and leaves every sensible one alone.
     count = std::clamp(count, 0, _width * _height * 4);
-    const float least = _data->path_width * 0.5f + _data->obstacle_path_margin;
     int placed = 0;
     for (int attempts = 0; placed < count && attempts < count * 30; ++attempts) {
         int col = static_cast<int>(rng.uniform_int(0, _width - 1));
@@ -68,7 +152,7 @@ void MapGrid::_scatter(engine::Pcg32& rng, int count, double min_scale, double m
         eld::Cell cell{col, row};
         if (_cells[_index(cell)] != FREE) continue;
         Vec2 p = cell_center(cell);
-        if (dist_to_routes(p) < least || _near_feature(p)) continue;
+        if ((_near[_index(cell)] & CLOSE_TO_ROUTE) || _near_feature(p)) continue;
         _cells[_index(cell)] = OBSTACLE;
         float scale = static_cast<float>(rng.uniform_real(min_scale, max_scale));
         out.emplace_back(p.x, scale, p.y);

@@ -104,11 +104,13 @@ private:
     std::vector<std::vector<Vec2>> _routes;
     // One flag per cell, same layout as _cells.
     std::vector<unsigned char> _occupied;
+    // What each cell lies near (citadel, portal, route, crystal, water), found at construction.
+    std::vector<unsigned char> _near;
     std::vector<std::pair<int, OccupancyListener>> _listeners;
     int _next_listener = 1;
 
     int _index(eld::Cell cell) const { return cell.y * _width + cell.x; }
-    Cell _classify(Vec2 p) const;
+    void _classify_all();
     void _scatter(engine::Pcg32& rng, int count, double min_scale, double max_scale, std::vector<Obstacle>& out);
     bool _near_feature(Vec2 p) const;
     void _notify(eld::Cell cell, bool occupied);

@@ -119,6 +119,77 @@ TEST_F(MapDataLoad, UnplayableRoutesAreReportedAndMadeSafe) {
     EXPECT_EQ(grid.get_cell({20, 10}), MapGrid::PATH);
 }
 
+TEST_F(MapDataLoad, MapsPastTheirBoundsAreReportedAndCutToThem) {
+    // Lists and counts far beyond any real map: each is reported by its key and cut to its bound.
+    auto points = [](int n, float y) {
+        std::string out = "[";
+        for (int i = 0; i < n; ++i)
+            out += (i ? ", [" : "[") + std::to_string(2 + 36.0f * i / n) + ", " + std::to_string(y) + "]";
+        return out + "]";
+    };
+    auto repeat = [](int n, const std::string& item) {
+        std::string out = "[";
+        for (int i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+        return out + "]";
+    };
+    const int routes = MapData::MAX_ROUTES + 3;
+    dir.write("data/levels/huge.json",
+              "{\"portal_pos\": [2, 10], \"citadel_pos\": [40, 10],\n"
+              "\"path_points\": " +
+                  points(MapData::MAX_LINE_POINTS + 500, 10) +
+                  ",\n"
+                  "\"water_points\": " +
+                  points(MapData::MAX_LINE_POINTS * 3, 20) +
+                  ",\n"
+                  "\"extra_routes\": " +
+                  repeat(routes - 1, "[[2, 10], [38, 10]]") +
+                  ",\n"
+                  "\"extra_route_portals\": " +
+                  repeat(routes - 1, "0") +
+                  ",\n"
+                  "\"extra_portals\": " +
+                  repeat(MapData::MAX_PORTALS, "[2, 10]") +
+                  ",\n"
+                  "\"crystals\": " +
+                  repeat(MapData::MAX_FEATURES + 1, "[30, 3]") +
+                  ",\n"
+                  "\"hills\": " +
+                  repeat(MapData::MAX_FEATURES * 10, "[30, 1, 3]") +
+                  ",\n"
+                  "\"fast_zones\": " +
+                  repeat(MapData::MAX_FEATURES + 1, "[30, 3, 1]") +
+                  ",\n"
+                  "\"slow_zones\": " +
+                  repeat(MapData::MAX_FEATURES + 1, "[30, 3, 1]") +
+                  ",\n"
+                  "\"lava_spots\": " +
+                  repeat(MapData::MAX_FEATURES + 1, "[30, 3]") +
+                  ",\n"
+                  "\"tree_count\": 1000000000, \"rock_count\": " +
+                  std::to_string(MapData::MAX_OBSTACLES + 1) + "}");
+    auto d = engine::load_record<MapData>("data/levels/huge");
+    ASSERT_TRUE(d);
+    auto found = problems();
+    for (const char* key :
+         {"path_points: ", "water_points: ", "extra_routes: ", "extra_route_portals: ", "extra_portals: ", "crystals: ",
+          "hills: ", "fast_zones: ", "slow_zones: ", "lava_spots: ", "tree_count: ", "rock_count: "})
+        EXPECT_TRUE(mentions(found, key)) << key << " in " << ::testing::PrintToString(found);
+    EXPECT_EQ(d->path_points.size(), size_t(MapData::MAX_LINE_POINTS));
+    EXPECT_EQ(d->water_points.size(), size_t(MapData::MAX_LINE_POINTS));
+    EXPECT_EQ(d->route_count(), MapData::MAX_ROUTES);
+    EXPECT_EQ(d->extra_route_portals.size(), d->extra_routes.size());
+    EXPECT_EQ(d->portal_count(), MapData::MAX_PORTALS);
+    for (size_t n :
+         {d->crystals.size(), d->hills.size(), d->fast_zones.size(), d->slow_zones.size(), d->lava_spots.size()})
+        EXPECT_EQ(n, size_t(MapData::MAX_FEATURES));
+    EXPECT_EQ(d->tree_count, MapData::MAX_OBSTACLES);
+    EXPECT_EQ(d->rock_count, MapData::MAX_OBSTACLES);
+    // Exactly at the bounds is fine.
+    MapData at_bounds = *d;
+    at_bounds.tree_count = at_bounds.rock_count = 0;
+    for (const MapProblem& p : at_bounds.problems()) EXPECT_EQ(p.message.find("at most"), std::string::npos) << p.key;
+}
+
 TEST_F(MapDataLoad, ASoundMapHasNoProblems) {
     MapData d;
     d.portal_pos = {2, 14};

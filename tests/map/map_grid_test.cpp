@@ -5,10 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/content_overlay.h"
 #include "engine/core/random.h"
+#include "engine/core/record_reader.h"
 
 using eld::MapData;
 using eld::MapGrid;
@@ -327,4 +330,82 @@ TEST(MapGrid, BrokenDefinitionsBuildAnEmptyOrDefaultGrid) {
     crowded->rock_count = 1000000000;
     MapGrid full(crowded);
     EXPECT_LE(full.trees().size() + full.rocks().size(), 16u) << "absurd counts end, bounded by the cells";
+}
+
+namespace {
+
+// The classification rule for one cell centre, tested the slow way against every line and shape.
+MapGrid::Cell by_the_rule(const MapData& d, Vec2 p) {
+    auto near = [&](Vec2 c, float r) { return glm::length(p - c) <= r; };
+    if (near(d.citadel_pos, d.citadel_radius)) return MapGrid::CITADEL;
+    if (near(d.portal_pos, d.portal_radius)) return MapGrid::PORTAL;
+    for (Vec2 portal : d.extra_portals)
+        if (near(portal, d.portal_radius)) return MapGrid::PORTAL;
+    float route = std::numeric_limits<float>::infinity();
+    for (const auto& points : d.all_routes()) route = std::min(route, MapGrid::dist_to_polyline(p, points));
+    if (route <= d.path_width * 0.5f) return MapGrid::PATH;
+    for (Vec2 crystal : d.crystals)
+        if (near(crystal, 0.75f)) return MapGrid::OBSTACLE;
+    if (MapGrid::dist_to_polyline(p, d.water_points) <= d.water_width * 0.5f) return MapGrid::WATER;
+    return MapGrid::FREE;
+}
+
+// Cells where the grid and the slow rule disagree, as "column,row" texts.
+std::vector<std::string> disagreements(const std::shared_ptr<MapData>& d) {
+    d->tree_count = 0;
+    d->rock_count = 0;
+    MapGrid grid(d);
+    std::vector<std::string> out;
+    for (int row = 0; row < grid.height(); ++row)
+        for (int col = 0; col < grid.width(); ++col)
+            if (grid.get_cell({col, row}) != by_the_rule(*d, grid.cell_center({col, row})))
+                out.push_back(std::to_string(col) + "," + std::to_string(row));
+    return out;
+}
+
+}  // namespace
+
+TEST(MapGrid, LineByLineClassificationAgreesWithTheCellByCellRule) {
+    eld::engine::content().set_installed_root(ELD_SOURCE_DIR);
+    eld::engine::clear_record_caches();
+    for (const char* m : {"m01_l1", "m01_l2", "m01_l3", "m01_l4", "map_01_sonnental"}) {
+        auto d = eld::engine::load_record<MapData>(std::string("data/levels/") + m);
+        ASSERT_TRUE(d) << m;
+        EXPECT_EQ(disagreements(std::make_shared<MapData>(*d)), std::vector<std::string>{}) << m;
+    }
+    eld::engine::clear_record_caches();
+    // Dense random lines: steep, flat, almost flat, zero-length, single-point routes, points off
+    // the map, odd cell sizes and widths.
+    eld::engine::Pcg32 rng(2024);
+    auto coord = [&](float extent) { return static_cast<float>(rng.uniform_real(-3.0, extent + 3.0)); };
+    for (int n = 0; n < 40; ++n) {
+        auto d = std::make_shared<MapData>();
+        d->size = {static_cast<int>(rng.uniform_int(1, 70)), static_cast<int>(rng.uniform_int(1, 50))};
+        d->cell_size = static_cast<float>(rng.uniform_real(0.3, 2.5));
+        d->path_width = static_cast<float>(rng.uniform_real(0.0, 4.0));
+        d->water_width = static_cast<float>(rng.uniform_real(0.0, 3.0));
+        d->portal_radius = static_cast<float>(rng.uniform_real(0.0, 2.0));
+        d->citadel_radius = static_cast<float>(rng.uniform_real(0.0, 4.0));
+        const Vec2 extent = Vec2(d->size) * d->cell_size;
+        d->portal_pos = {coord(extent.x), coord(extent.y)};
+        d->citadel_pos = {coord(extent.x), coord(extent.y)};
+        d->extra_portals = {{coord(extent.x), coord(extent.y)}};
+        auto polyline = [&](int points) {
+            std::vector<Vec2> out;
+            for (int i = 0; i < points; ++i) {
+                Vec2 p{coord(extent.x), coord(extent.y)};
+                if (!out.empty() && rng.chance(0.2))
+                    p.y = out.back().y + static_cast<float>(rng.uniform_real(-1e-6, 1e-6));
+                if (!out.empty() && rng.chance(0.1)) p = out.back();
+                if (!out.empty() && rng.chance(0.1)) p.x = out.back().x;
+                out.push_back(p);
+            }
+            return out;
+        };
+        d->path_points = polyline(static_cast<int>(rng.uniform_int(0, 30)));
+        d->extra_routes = {polyline(1), polyline(static_cast<int>(rng.uniform_int(2, 30)))};
+        d->water_points = polyline(static_cast<int>(rng.uniform_int(0, 12)));
+        d->crystals = {{coord(extent.x), coord(extent.y)}, {coord(extent.x), coord(extent.y)}};
+        EXPECT_EQ(disagreements(d), std::vector<std::string>{}) << "map " << n;
+    }
 }
