@@ -1,5 +1,6 @@
 #include "engine/core/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/content_overlay.h"
@@ -347,7 +348,17 @@ std::vector<std::function<void()>>& cache_clears() {
 
 void register_cache_clear(std::function<void()> clear) { cache_clears().push_back(std::move(clear)); }
 
+std::vector<const void*>& records_loading() {
+    static std::vector<const void*> loading;
+    return loading;
+}
+
 }  // namespace detail
+
+bool record_loading(const void* record) {
+    const auto& loading = detail::records_loading();
+    return record && std::find(loading.begin(), loading.end(), record) != loading.end();
+}
 
 void clear_record_caches() {
     for (auto& clear : detail::cache_clears()) clear();

@@ -91,7 +91,13 @@ std::string record_file(std::string_view path);
 namespace detail {
 std::optional<Json> load_record_json(const std::string& file);
 void register_cache_clear(std::function<void()> clear);
+// The records whose fields are being read right now, the innermost last.
+std::vector<const void*>& records_loading();
 }  // namespace detail
+
+// True while the record's own fields are being read: a reference to it from there (from itself or
+// from a record it refers to) would close a loop of shared records that the caches could never free.
+bool record_loading(const void* record);
 
 // Loads the record at a path through the content overlay. Loading the same path twice yields the
 // same shared record; a missing or malformed file yields none (the latter reported). The record type
@@ -112,10 +118,12 @@ std::shared_ptr<T> load_record(std::string_view path) {
     }
     auto record = std::make_shared<T>();
     cache[key] = record;
+    detail::records_loading().push_back(record.get());
     {
         RecordReader reader(*json, file);
         record->load(reader);
     }
+    detail::records_loading().pop_back();
     return record;
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 // Every ability id some rule of the game acts on.
 constexpr std::array<std::string_view, 21> KNOWN_ABILITIES = {
-    "sprint", "shield",     "stealth", "revive",  "reassemble", "lich",  "heal",        "regen",
-    "burrow", "curse",      "summon",  "split_boss", "burrow_jump", "lava_trail", "grak", "ogre",
-    "worm",   "dragon",     "sting",   "split",   "lava_death"};
+    "sprint", "shield", "stealth", "revive", "reassemble", "lich",        "heal",
+    "regen",  "burrow", "curse",   "summon", "split_boss", "burrow_jump", "lava_trail",
+    "grak",   "ogre",   "worm",    "dragon", "sting",      "split",       "lava_death"};
 
 std::string file_stem(const std::string& file) {
     size_t slash = file.find_last_of('/');
@@ -107,6 +107,12 @@ void EnemyData::load(engine::RecordReader& r) {
         ability_period = 5.0f;
     }
     spawn = r.ref<EnemyData>("spawn");
+    // A spawn that leads back to a monster still being read (itself, or one whose spawn chain
+    // brought us here) would spawn without end and hold itself alive for good: cut it.
+    if (engine::record_loading(spawn.get())) {
+        r.problem("spawn", "\"" + spawn->id + "\" leads back to this monster: it would spawn itself without end");
+        spawn = nullptr;
+    }
     spawn_count = r.integer("spawn_count", spawn_count);
     if (spawn_count < 0 || spawn_count > 100) {
         r.problem("spawn_count", "must be between 0 and 100");

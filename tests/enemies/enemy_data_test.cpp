@@ -98,3 +98,36 @@ TEST_F(EnemyDataTest, NegativeSpeedMonsterStandsStill) {
     for (int i = 0; i < 10; ++i) e.update(0.5f);
     EXPECT_FLOAT_EQ(e.distance, 0.0f);
 }
+
+TEST_F(EnemyDataTest, SpawnThatLeadsBackToItselfIsReportedCutAndFreedWithTheCaches) {
+    // Itself; a pair naming each other; and a chain that only shares its end (no loop).
+    dir.write("data/enemies/hydra.json", R"({"ability": "split", "spawn": "data/enemies/hydra", "spawn_count": 2})");
+    dir.write("data/enemies/egg.json", R"({"ability": "split", "spawn": "data/enemies/hen", "spawn_count": 1})");
+    dir.write("data/enemies/hen.json", R"({"ability": "summon", "spawn": "data/enemies/egg", "spawn_count": 1})");
+    dir.write("data/enemies/queen.json", R"({"ability": "summon", "spawn": "data/enemies/drone", "spawn_count": 3})");
+    dir.write("data/enemies/drone.json", R"({"ability": "split", "spawn": "data/enemies/grub", "spawn_count": 2})");
+    dir.write("data/enemies/grub.json", "{}");
+    std::vector<std::weak_ptr<EnemyData>> loaded;
+    {
+        auto hydra = load_record<EnemyData>("data/enemies/hydra");
+        ASSERT_TRUE(hydra);
+        EXPECT_FALSE(hydra->spawn);
+        EXPECT_EQ(problem_keys(), std::vector<std::string>{"spawn"});
+        ContentProblems::clear();
+
+        auto egg = load_record<EnemyData>("data/enemies/egg");
+        ASSERT_TRUE(egg && egg->spawn);
+        EXPECT_EQ(egg->spawn->id, "hen");
+        EXPECT_FALSE(egg->spawn->spawn) << "the reference that closes the loop is cut";
+        EXPECT_EQ(problem_keys(), std::vector<std::string>{"spawn"});
+        ContentProblems::clear();
+
+        auto queen = load_record<EnemyData>("data/enemies/queen");
+        ASSERT_TRUE(queen && queen->spawn && queen->spawn->spawn);
+        EXPECT_EQ(queen->spawn->spawn->id, "grub");
+        EXPECT_TRUE(ContentProblems::all().empty());
+        for (const auto& d : {hydra, egg, egg->spawn, queen, queen->spawn, queen->spawn->spawn}) loaded.push_back(d);
+    }
+    clear_record_caches();
+    for (const auto& w : loaded) EXPECT_TRUE(w.expired());
+}
