@@ -69,3 +69,41 @@ TEST_F(RoundTest, FirstBossStageIsWonOnNormalAndLostOnExtreme) {
 }
 
 }  // namespace eld::test
+
+namespace eld::test {
+
+// The whole first boss stage at 3×, frame by frame as the round screen drives it (three fixed steps
+// per frame, the bot deciding once per frame), with every presenter call recorded: under the
+// sanitizer build this walks every path of a real round from set-up to the end panel.
+TEST_F(RoundTest, BotPlaysTheWholeBossStageAtTripleSpeedToVictory) {
+    LevelSetup s;
+    s.from_session = false;
+    s.seed = 7;
+    Level level(view, s);
+    level.speed = 3;
+    BuildBot bot(level);
+    int frames = 0;
+    while (!level.is_over() && frames < 60 * 60 * 20) {
+        bot.think(Level::STEP * static_cast<float>(level.speed));
+        const double before = level.game_time();
+        level.advance_frame();
+        ++frames;
+        if (level.is_over()) break;
+        ASSERT_NEAR(level.game_time() - before, 3.0 * Level::STEP, 1e-9) << "frame " << frames;
+        ASSERT_EQ(level.speed, 3) << "frame " << frames;
+    }
+    ASSERT_TRUE(level.is_over()) << "still running after " << level.game_time() << " s";
+    EXPECT_TRUE(level.is_won());
+    EXPECT_EQ(level.speed, 1) << "the end of the round slows back down";
+    EXPECT_GE(level.stars(), 2);
+    EXPECT_GT(bot.built(), 0);
+    EXPECT_EQ(level.waves->state, WaveRunner::FINISHED);
+    EXPECT_TRUE(level.enemies.empty());
+    EXPECT_EQ(level.stats.killed, level.stats.spawned) << "every monster died, none is left over";
+    EXPECT_EQ(view.count("show_victory"), 1);
+    EXPECT_EQ(view.count("monster_died"), level.stats.killed);
+    // Three steps a frame: the frames number a third of the steps the round took.
+    EXPECT_NEAR(frames * 3.0 * Level::STEP, level.game_time(), 3.0 * Level::STEP);
+}
+
+}  // namespace eld::test
