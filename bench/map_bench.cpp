@@ -64,6 +64,30 @@ void BM_MapGridBuildHuge(benchmark::State& state) {
 }
 BENCHMARK(BM_MapGridBuildHuge)->Unit(benchmark::kMillisecond);
 
+// The worst a map file may hold: the largest grid, every route and the water at their most points,
+// each segment crossing the whole map corner to corner, at the widest route and margin.
+void BM_MapGridBuildWorstFile(benchmark::State& state) {
+    auto d = std::make_shared<MapData>();
+    const float side = static_cast<float>(MapData::MAX_SIDE);
+    d->size = {MapData::MAX_SIDE, MapData::MAX_SIDE};
+    d->path_width = d->water_width = d->obstacle_path_margin = MapData::MAX_WIDTH;
+    d->tree_count = d->rock_count = MapData::MAX_OBSTACLES;
+    auto zigzag = [&](float shift) {
+        std::vector<Vec2> points;
+        for (int i = 0; i < MapData::MAX_LINE_POINTS; ++i)
+            points.push_back(i % 2 ? Vec2(side - shift, side) : Vec2(shift, 0.0f));
+        return points;
+    };
+    d->path_points = zigzag(0.0f);
+    for (int r = 1; r < MapData::MAX_ROUTES; ++r) d->extra_routes.push_back(zigzag(static_cast<float>(r) * 16.0f));
+    d->water_points = zigzag(200.0f);
+    for (auto _ : state) {
+        MapGrid grid(d);
+        benchmark::DoNotOptimize(grid.cells().data());
+    }
+}
+BENCHMARK(BM_MapGridBuildWorstFile)->Unit(benchmark::kMillisecond);
+
 // One frame's terrain work for 40 towers (range bonus) and 150 monsters (speed factor).
 void BM_TerrainFrame(benchmark::State& state) {
     MapGrid grid(boss_like_map());

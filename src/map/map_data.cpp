@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/core/record_reader.h"
 
@@ -87,6 +88,14 @@ std::vector<MapProblem> MapData::problems() const {
     for (const auto& f : features)
         if (f.count > static_cast<size_t>(MAX_FEATURES))
             out.push_back({f.key, at_most(f.count, MAX_FEATURES, "entries")});
+    const struct {
+        const char* key;
+        float value;
+    } widths[] = {
+        {"path_width", path_width}, {"water_width", water_width}, {"obstacle_path_margin", obstacle_path_margin}};
+    for (const auto& w : widths)
+        if (!(w.value >= 0.0f && w.value <= MAX_WIDTH))
+            out.push_back({w.key, "must lie between 0 and " + fmt(MAX_WIDTH)});
     if (tree_count > MAX_OBSTACLES) out.push_back({"tree_count", "must be at most " + std::to_string(MAX_OBSTACLES)});
     if (rock_count > MAX_OBSTACLES) out.push_back({"rock_count", "must be at most " + std::to_string(MAX_OBSTACLES)});
     if (extra_route_portals.size() > extra_routes.size())
@@ -144,6 +153,10 @@ void MapData::_make_safe() {
     MapData fallback;
     if (size.x <= 0 || size.y <= 0 || size.x > MAX_SIDE || size.y > MAX_SIDE) size = fallback.size;
     if (!(cell_size > 0.0f) || !std::isfinite(cell_size)) cell_size = fallback.cell_size;
+    for (auto [width, standard] :
+         {std::pair{&path_width, fallback.path_width}, std::pair{&water_width, fallback.water_width},
+          std::pair{&obstacle_path_margin, fallback.obstacle_path_margin}})
+        *width = std::isnan(*width) ? standard : std::clamp(*width, 0.0f, MAX_WIDTH);
     tree_count = std::clamp(tree_count, 0, MAX_OBSTACLES);
     rock_count = std::clamp(rock_count, 0, MAX_OBSTACLES);
     cut(extra_routes, MAX_ROUTES - 1);

@@ -28,7 +28,9 @@ public:
     // Bounds on what a map file may list, far above any real map; more is a content mistake and is
     // cut to the bound, so that building the grid and the round stays quick.
     // Points of one route and of the water line.
-    static constexpr int MAX_LINE_POINTS = 1000;
+    static constexpr int MAX_LINE_POINTS = 128;
+    // Widths of the route and the water, and the obstacles' margin from the route.
+    static constexpr float MAX_WIDTH = 8.0f;
     // Routes in all, route 0 included, and portals in all, portal 0 included.
     static constexpr int MAX_ROUTES = 16;
     static constexpr int MAX_PORTALS = 16;

@@ -100,14 +100,17 @@ void MapGrid::_classify_all() {
             if (distance(cell_center(c), centre) <= radius) _near[_index(c)] |= bit;
         });
     };
-    // A polyline of one point is that point; an empty one is nowhere.
-    auto line = [&](const std::vector<Vec2>& points, float reach, unsigned char bit, bool strict) {
+    // Marks bit within reach (at most) and, when far is above 0, far_bit closer than far. A
+    // polyline of one point is that point; an empty one is nowhere.
+    auto line = [&](const std::vector<Vec2>& points, float reach, unsigned char bit, float far, unsigned char far_bit) {
         const size_t segments = points.size() <= 1 ? points.size() : points.size() - 1;
+        const float widest = far > reach ? far : reach;
         for (size_t i = 0; i < segments; ++i) {
             const Vec2 a = points[i], b = points[std::min(i + 1, points.size() - 1)];
-            for_cells_near(a, b, reach, _width, _height, d.cell_size, [&](eld::Cell c) {
+            for_cells_near(a, b, widest, _width, _height, d.cell_size, [&](eld::Cell c) {
                 const float dd = dist_to_segment(cell_center(c), a, b);
-                if (strict ? dd < reach : dd <= reach) _near[_index(c)] |= bit;
+                if (dd <= reach) _near[_index(c)] |= bit;
+                if (dd < far) _near[_index(c)] |= far_bit;
             });
         }
     };
@@ -115,12 +118,11 @@ void MapGrid::_classify_all() {
     disc(d.portal_pos, d.portal_radius, IN_PORTAL);
     for (const Vec2& portal : d.extra_portals) disc(portal, d.portal_radius, IN_PORTAL);
     const float least = d.path_width * 0.5f + d.obstacle_path_margin;
-    for (const auto& route : _routes) {
-        line(route, d.path_width * 0.5f, ON_ROUTE, false);
-        line(route, least, CLOSE_TO_ROUTE, true);
-    }
+    // Only the scatter asks how close to a route a cell is.
+    const float far = d.tree_count > 0 || d.rock_count > 0 ? least : 0.0f;
+    for (const auto& route : _routes) line(route, d.path_width * 0.5f, ON_ROUTE, far, CLOSE_TO_ROUTE);
     for (const Vec2& crystal : d.crystals) disc(crystal, 0.75f, ON_CRYSTAL);
-    line(d.water_points, d.water_width * 0.5f, ON_WATER, false);
+    line(d.water_points, d.water_width * 0.5f, ON_WATER, 0.0f, 0);
     for (size_t i = 0; i < _cells.size(); ++i) {
         const unsigned char n = _near[i];
         _cells[i] = n & IN_CITADEL   ? CITADEL

@@ -165,14 +165,15 @@ TEST_F(MapDataLoad, MapsPastTheirBoundsAreReportedAndCutToThem) {
                   "\"lava_spots\": " +
                   repeat(MapData::MAX_FEATURES + 1, "[30, 3]") +
                   ",\n"
+                  "\"path_width\": 100, \"water_width\": -1, \"obstacle_path_margin\": 1e9,\n"
                   "\"tree_count\": 1000000000, \"rock_count\": " +
                   std::to_string(MapData::MAX_OBSTACLES + 1) + "}");
     auto d = engine::load_record<MapData>("data/levels/huge");
     ASSERT_TRUE(d);
     auto found = problems();
-    for (const char* key :
-         {"path_points: ", "water_points: ", "extra_routes: ", "extra_route_portals: ", "extra_portals: ", "crystals: ",
-          "hills: ", "fast_zones: ", "slow_zones: ", "lava_spots: ", "tree_count: ", "rock_count: "})
+    for (const char* key : {"path_points: ", "water_points: ", "extra_routes: ", "extra_route_portals: ",
+                            "extra_portals: ", "crystals: ", "hills: ", "fast_zones: ", "slow_zones: ", "lava_spots: ",
+                            "tree_count: ", "rock_count: ", "path_width: ", "water_width: ", "obstacle_path_margin: "})
         EXPECT_TRUE(mentions(found, key)) << key << " in " << ::testing::PrintToString(found);
     EXPECT_EQ(d->path_points.size(), size_t(MapData::MAX_LINE_POINTS));
     EXPECT_EQ(d->water_points.size(), size_t(MapData::MAX_LINE_POINTS));
@@ -182,6 +183,9 @@ TEST_F(MapDataLoad, MapsPastTheirBoundsAreReportedAndCutToThem) {
     for (size_t n :
          {d->crystals.size(), d->hills.size(), d->fast_zones.size(), d->slow_zones.size(), d->lava_spots.size()})
         EXPECT_EQ(n, size_t(MapData::MAX_FEATURES));
+    EXPECT_EQ(d->path_width, MapData::MAX_WIDTH);
+    EXPECT_EQ(d->water_width, 0.0f);
+    EXPECT_EQ(d->obstacle_path_margin, MapData::MAX_WIDTH);
     EXPECT_EQ(d->tree_count, MapData::MAX_OBSTACLES);
     EXPECT_EQ(d->rock_count, MapData::MAX_OBSTACLES);
     // Exactly at the bounds is fine.
