@@ -127,6 +127,11 @@ std::vector<ResearchRecord> Research::_records() {
         r.end = finite_or(item.field("end").as_real(r.start), r.start);
         r.end = std::clamp(r.end, r.start, r.start + LONGEST_LEVEL_SECONDS);
         r.cost = std::clamp(finite_or(item.field("cost").as_real(0.0), 0.0), 0.0, double(ResearchData::MAX_COST));
+        // A value read into its range is stored so, once: a start taken as now must not move on
+        // with every read.
+        const bool repaired = item.field("start").as_real(-1.0) != r.start ||
+                              item.field("end").as_real(-1.0) != r.end || item.field("cost").as_real(-1.0) != r.cost;
+        moved = moved || repaired;
         // The device clock went back past the start: keep the level's duration instead of letting
         // it grow by the jump (and keep now - start from going negative).
         if (t < r.start) {

@@ -224,6 +224,10 @@ TEST_F(ResearchTest, HostileStoredNumbersStayInTheirRanges) {
         EXPECT_DOUBLE_EQ(active[0].end - active[0].start, r.duration);
         EXPECT_EQ(Research::gem_cost(active[0]), int(std::ceil(Research::remaining(active[0]) / 600.0)));
         EXPECT_LE(Research::gem_cost(active[0]), int(std::ceil(LONGEST / 600.0)));
+        // What was read into range is kept so: a start taken as now stays where it was put.
+        set_time(T0 + 10);
+        EXPECT_EQ(Research::active().at(0).start, active[0].start);
+        set_time(T0);
         ASSERT_TRUE(Research::undo(0));
         EXPECT_EQ(Progress::runes(), int64_t(r.cost));
     }
