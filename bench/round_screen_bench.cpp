@@ -4,13 +4,20 @@
 // out; they have benchmarks of their own). A second figure shows culling on the round screen zoomed
 // in at High graphics quality, where most grass chunks are off the screen: draw calls, culled
 // records and the renderer's CPU time per frame, with culling off (argument 0) and on (1).
+// A third figure is the phone's budget: the busy frame at the start view and at the closest zoom
+// for each graphics quality, with its draw calls, triangles and the project's own heap (every
+// operator new still alive, counted here; the GL driver's and SDL's C allocations are not ours).
 // Run under a virtual X server:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,34 @@
 #include "src/towers/tower_logic.h"
 
 using namespace eld;
+
+// ---- the project's own heap: bytes of every operator new not yet deleted ----
+
+namespace {
+std::atomic<int64_t> g_heap_bytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    g_heap_bytes += int64_t(malloc_usable_size(p));
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(size ? size : 1);
+    if (p) g_heap_bytes += int64_t(malloc_usable_size(p));
+    return p;
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_heap_bytes -= int64_t(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -58,6 +93,50 @@ void enter_default_round(LevelScreen& screen, engine::AppLoop& loop) {
     screen.enter(loop.engine());
 }
 
+// Fills the round on the screen: 300 monsters of the region along the routes, 60 towers of mixed
+// levels beside them and 200 shots in flight (owned by the caller).
+std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen) {
+    Level& level = *screen.level();
+    engine::Pcg32 rng(11);
+
+    const char* kinds[] = {"goblin", "orc", "shaman", "harpy", "wolf_rider", "goblin_bomber", "goblin_chief"};
+    std::vector<std::shared_ptr<EnemyData>> defs;
+    for (const char* k : kinds) {
+        auto d = engine::load_record<EnemyData>(std::string("data/enemies/") + k);
+        if (d) defs.push_back(std::const_pointer_cast<EnemyData>(d));
+    }
+    for (int i = 0; i < 300 && !defs.empty(); ++i) {
+        const int route = i % static_cast<int>(level.routes.size());
+        const float along = float(rng.uniform_real(0.0, double(level.routes[size_t(route)]->length()) * 0.9));
+        EnemyLogic* m = level.spawn(defs[size_t(i) % defs.size()], along, nullptr, route);
+        if (m) m->hp = m->max_hp * float(rng.uniform_real(0.2, 1.0));
+        if (m && i % 9 == 0) m->elite = true;
+    }
+    level.economy.gold = 1e7;
+    int built = 0;
+    for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
+        for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
+            const Cell c(x, y);
+            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
+            TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+            if (!t) continue;
+            for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
+            ++built;
+        }
+    }
+    std::vector<std::unique_ptr<Projectile>> shots;
+    for (int i = 0; i < 200 && !level.enemies.empty() && !level.towers.empty(); ++i) {
+        auto p = std::make_unique<Projectile>();
+        auto& tower = level.towers[size_t(i) % level.towers.size()];
+        p->kind = tower->data->shot;
+        p->launch(screen.muzzle_position(*tower), level.enemies[size_t(i) % level.enemies.size()], tower);
+        screen.projectile_added(*p);
+        shots.push_back(std::move(p));
+    }
+
+    return shots;
+}
+
 void BM_BusyRoundFrame(benchmark::State& state) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
@@ -67,44 +146,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
         LevelScreen screen;
         enter_default_round(screen, loop);
         Level& level = *screen.level();
-        engine::Pcg32 rng(11);
-
-        const char* kinds[] = {"goblin", "orc", "shaman", "harpy", "wolf_rider", "goblin_bomber", "goblin_chief"};
-        std::vector<std::shared_ptr<EnemyData>> defs;
-        for (const char* k : kinds) {
-            auto d = engine::load_record<EnemyData>(std::string("data/enemies/") + k);
-            if (d) defs.push_back(std::const_pointer_cast<EnemyData>(d));
-        }
-        for (int i = 0; i < 300 && !defs.empty(); ++i) {
-            const int route = i % static_cast<int>(level.routes.size());
-            const float along = float(rng.uniform_real(0.0, double(level.routes[size_t(route)]->length()) * 0.9));
-            EnemyLogic* m = level.spawn(defs[size_t(i) % defs.size()], along, nullptr, route);
-            if (m) m->hp = m->max_hp * float(rng.uniform_real(0.2, 1.0));
-            if (m && i % 9 == 0) m->elite = true;
-        }
-        level.economy.gold = 1e7;
-        int built = 0;
-        for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
-            for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
-                const Cell c(x, y);
-                if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
-                    continue;
-                TowerLogic* t =
-                    level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
-                if (!t) continue;
-                for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
-                ++built;
-            }
-        }
-        std::vector<std::unique_ptr<Projectile>> shots;
-        for (int i = 0; i < 200 && !level.enemies.empty() && !level.towers.empty(); ++i) {
-            auto p = std::make_unique<Projectile>();
-            auto& tower = level.towers[size_t(i) % level.towers.size()];
-            p->kind = tower->data->shot;
-            p->launch(screen.muzzle_position(*tower), level.enemies[size_t(i) % level.enemies.size()], tower);
-            screen.projectile_added(*p);
-            shots.push_back(std::move(p));
-        }
+        std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen);
 
         int w = 0, h = 0;
         loop.window().drawable_size(&w, &h);
@@ -170,6 +212,69 @@ void BM_BusyRoundFrame(benchmark::State& state) {
     engine::ui_system().uninstall();
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The busy frame within a phone's budget: one case per graphics quality, at the start view and at
+// the closest zoom over the middle of the first route. Draw calls and triangles of the 3D scene
+// (shadow pass included), the project's own heap in megabytes with the round in full swing.
+void BM_BusyFrameBudget(benchmark::State& state, int quality, bool closest) {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-budget-bench");
+    Progress::reload();
+    Settings::set_quality(quality);
+    engine::AppLoop loop(window_options());
+    if (!start_loop(loop, state)) return;
+    {
+        LevelScreen screen;
+        enter_default_round(screen, loop);
+        Level& level = *screen.level();
+        std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen);
+        if (closest) {
+            const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.5f);
+            const Vec2 size = Vec2(level.map_data->size) * level.map_data->cell_size;
+            screen.rig().setup(Vec2(0.0f), size, Vec3(mid.x, 0.0f, mid.y), screen.rig().min_distance, 0.5f);
+        }
+        int w = 0, h = 0;
+        loop.window().drawable_size(&w, &h);
+        engine::Viewport vp{0, 0, w, h};
+        engine::ui_system().resize(w, h, w, h);
+        engine::Renderer& renderer = loop.renderer();
+        const float dt = 1.0f / 60.0f;
+        for (auto _ : state) {
+            engine::animator().update(dt, dt);
+            screen.update_views(dt, dt);
+            engine::ui_system().build_frame();
+            screen.world().purge_freed();
+            screen.render(renderer, vp);
+            engine::ui_system().render(w, h);
+            glFinish();
+        }
+        const engine::RenderStats stats = renderer.stats();
+        static const char* NAMES[] = {"low", "medium", "high"};
+        renderer.save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_budget_" + NAMES[quality] +
+                                     (closest ? "_closest.png" : "_start.png"),
+                                 vp);
+        state.counters["draw_calls"] = stats.draw_calls;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["heap_mb"] = double(g_heap_bytes.load()) / (1024.0 * 1024.0);
+        for (auto& p : shots) screen.projectile_removed(*p);
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+}
+
+[[maybe_unused]] const bool budget_cases = [] {
+    static const char* QUALITY[] = {"LOW", "MEDIUM", "HIGH"};
+    for (int q = 0; q < 3; ++q) {
+        for (bool closest : {false, true}) {
+            const std::string name =
+                std::string("BM_BusyFrameBudget/") + QUALITY[q] + (closest ? "/closest_zoom" : "/start_view");
+            benchmark::RegisterBenchmark(name.c_str(), BM_BusyFrameBudget, q, closest)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+        }
+    }
+    return true;
+}();
 
 void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
     const bool culling = state.range(0) != 0;

@@ -24,6 +24,12 @@ public:
     MeshPtr mesh;
     MaterialPtr material;
     bool cast_shadow = true;
+    // Far from the eye the group may draw only the first share of its instances, which the owner
+    // keeps in random order so that the share thins evenly: all of them within thin_near (world
+    // units from the eye to the nearest point of the group's box), thin_near / distance beyond it,
+    // never less than thin_min. 0: every instance at any distance.
+    float thin_near = 0.0f;
+    float thin_min = 0.25f;
 
     // Returns the new instance's index.
     int add_instance(const glm::mat4& transform, Color color = Color(1.0f), Vec4 param = Vec4(0.0f));

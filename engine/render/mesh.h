@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
 
 #include "engine/core/math.h"
 
@@ -48,6 +47,10 @@ public:
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    // A coarser version drawn while the mesh covers fewer than lod_pixels on the screen (measured
+    // by its box); none draws this mesh at every size.
+    std::shared_ptr<Mesh> lod;
+    float lod_pixels = 40.0f;
 
     Aabb bounds() const;
     // bounds(), kept until mark_dirty(); bounds_version() changes with it so users of the box know

@@ -1,10 +1,10 @@
 #include "engine/render/render_device.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/custom_shader.h"
@@ -57,8 +57,10 @@ bool RenderDevice::init(std::string* problem) {
         const char* name;
     };
     Build builds[] = {
-        {builtin.main.get(), shader_sources::surface_vertex("", false, false), shader_sources::surface_fragment("", false), "surface"},
-        {builtin.shadow.get(), shader_sources::surface_vertex("", false, true), shader_sources::surface_fragment("", true), "surface shadow"},
+        {builtin.main.get(), shader_sources::surface_vertex("", false, false),
+         shader_sources::surface_fragment("", false), "surface"},
+        {builtin.shadow.get(), shader_sources::surface_vertex("", false, true),
+         shader_sources::surface_fragment("", true), "surface shadow"},
         {&_sky, shader_sources::SKY_VERTEX, shader_sources::SKY_FRAGMENT, "sky"},
         {&_particles, shader_sources::PARTICLE_VERTEX, shader_sources::PARTICLE_FRAGMENT, "particles"},
         {&_bright, shader_sources::POST_VERTEX, shader_sources::BRIGHT_FRAGMENT, "glow bright pass"},
@@ -249,6 +251,10 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
     _sorted.clear();
     for (RenderQueue::Item& it : q.items) {
         if (!it.material) it.material = &default_material();
+        if (!_pick_detail(it)) {
+            stats->culled++;
+            continue;
+        }
         Vec3 d = Vec3(it.world[3]) - cam.position;
         it.depth = glm::dot(d, d);
         _sorted.push_back(&it);
@@ -282,6 +288,15 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
                 stats->shadow_culled++;
                 continue;
             }
+            // A shape a few pixels big throws a shadow nobody sees.
+            if (!it->group && _culling && _pixels_of(*it) < TOO_SMALL_SHADOW_PIXELS) continue;
+            // Shadows are soft and small on the screen: they take the next coarser mesh.
+            if (it->mesh && it->mesh->lod) {
+                RenderQueue::Item coarser = *it;
+                coarser.mesh = it->mesh->lod.get();
+                _append(_casters, coarser);
+                continue;
+            }
             _append(_casters, *it);
         }
     }
@@ -289,9 +304,39 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream.size() * sizeof(InstanceData)), _stream.data(), GL_STREAM_DRAW);
 }
 
+float RenderDevice::_distance_to(const Aabb& box) const {
+    const Vec3 nearest = glm::clamp(_eye, box.min, box.max);
+    return glm::length(nearest - _eye);
+}
+
+float RenderDevice::_pixels_of(const RenderQueue::Item& it) const {
+    if (!it.mesh || it.bounds.empty()) return 1e9f;
+    // A group's instances are about the size of the mesh; a single item is its world box.
+    const Aabb& size_box = it.group ? it.mesh->cached_bounds() : it.bounds;
+    const float size = glm::length(size_box.max - size_box.min);
+    const float distance = std::max(_distance_to(it.bounds), 0.1f);
+    return size * _pixels_per_unit / distance * _detail;
+}
+
+bool RenderDevice::_pick_detail(RenderQueue::Item& it) const {
+    if (!it.mesh || it.bounds.empty()) return true;
+    const float pixels = _pixels_of(it);
+    if (_culling && !it.group && pixels < TOO_SMALL_PIXELS) return false;
+    while (it.mesh->lod && pixels < it.mesh->lod_pixels) it.mesh = it.mesh->lod.get();
+    return true;
+}
+
 void RenderDevice::_append(std::vector<Batch>& out, const RenderQueue::Item& it) {
     if (it.group) {
-        out.push_back({it.mesh, it.material, it.group, it.world, 0, it.group->count(), it.cast_shadow});
+        int count = it.group->count();
+        if (it.group->thin_near > 0.0f && !it.bounds.empty()) {
+            const float distance = _distance_to(it.bounds);
+            if (distance > it.group->thin_near) {
+                const float share = std::max(it.group->thin_near / distance, it.group->thin_min);
+                count = std::max(1, int(std::lround(float(count) * share)));
+            }
+        }
+        out.push_back({it.mesh, it.material, it.group, it.world, 0, count, it.cast_shadow});
         return;
     }
     Batch* last = out.empty() ? nullptr : &out.back();
@@ -392,8 +437,10 @@ void RenderDevice::_draw_batches(const std::vector<Batch>& batches, bool shadow,
             _set_material(*prog, mat, shadow);
             current_mat = mat;
             bool cull = !mat->double_sided && !mat->billboard;
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             if (!shadow && mat->blended()) {
                 glBlendFunc(GL_SRC_ALPHA, mat->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             }
@@ -593,6 +640,8 @@ void RenderDevice::render(RenderQueue& queue, const Camera& camera, const Enviro
     _cam_up = Vec3(view[0][1], view[1][1], view[2][1]);
 
     _view_frustum = Frustum(_view_proj);
+    _eye = camera.position;
+    _pixels_per_unit = float(vp.height) / (2.0f * std::tan(glm::radians(camera.fov_y) * 0.5f));
 
     auto t0 = std::chrono::steady_clock::now();
     _setup_sun(queue, camera, env);

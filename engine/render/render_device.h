@@ -25,10 +25,15 @@ public:
     void forget();
     uint32_t generation() const { return _generation; }
 
-    void render(RenderQueue& queue, const Camera& camera, const Environment& env, const Viewport& viewport,
-                double time, RenderStats* stats);
+    void render(RenderQueue& queue, const Camera& camera, const Environment& env, const Viewport& viewport, double time,
+                RenderStats* stats);
     void set_render_scale(float s) { _render_scale = s; }
     void set_culling(bool on) { _culling = on; }
+    void set_detail(float scale) { _detail = scale; }
+    // A single shape covering fewer pixels than this (after the detail scale) is not drawn.
+    static constexpr float TOO_SMALL_PIXELS = 2.5f;
+    // ... and throws no shadow below this.
+    static constexpr float TOO_SMALL_SHADOW_PIXELS = 6.0f;
     bool culling() const { return _culling; }
 
 private:
@@ -67,6 +72,13 @@ private:
     SurfacePrograms* _programs_for(Material* m);
     void _build_batches(RenderQueue& q, const Camera& cam, RenderStats* stats);
     void _append(std::vector<Batch>& out, const RenderQueue::Item& it);
+    // Distance from the eye to the nearest point of a box (the eye inside: 0).
+    float _distance_to(const Aabb& box) const;
+    // The coarser mesh when the item covers too few pixels for its own; false when the item is too
+    // small to draw at all.
+    bool _pick_detail(RenderQueue::Item& it) const;
+    // The pixels an item covers on the screen, after the detail scale (its box unknown: very many).
+    float _pixels_of(const RenderQueue::Item& it) const;
     bool _setup_sun(RenderQueue& q, const Camera& cam, const Environment& env);
     void _draw_batches(const std::vector<Batch>& batches, bool shadow, const Camera& cam, const Environment& env,
                        RenderStats* stats);
@@ -105,6 +117,10 @@ private:
     std::vector<Batch> _casters;
     std::vector<const RenderQueue::Item*> _sorted;
     glm::mat4 _view_proj{1.0f};
+    // Screen pixels one world unit covers at distance 1 from the eye (level of detail).
+    float _pixels_per_unit = 1.0f;
+    float _detail = 1.0f;
+    Vec3 _eye{0.0f};
     glm::mat4 _light_vp{1.0f};
     Frustum _view_frustum;
     Frustum _light_frustum;

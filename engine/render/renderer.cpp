@@ -1,9 +1,9 @@
 #include "engine/render/renderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <chrono>
-
-#include <GLES3/gl3.h>
 
 #include "engine/render/image_io.h"
 #include "engine/render/render_device.h"
@@ -19,8 +19,7 @@ void Renderer::forget_context() { _device->forget(); }
 uint32_t Renderer::context_generation() const { return _device->generation(); }
 bool Renderer::ready() const { return _device->generation() != 0; }
 
-void Renderer::render(Node& root, const Camera& camera, const Environment& env, const Viewport& viewport,
-                      double time) {
+void Renderer::render(Node& root, const Camera& camera, const Environment& env, const Viewport& viewport, double time) {
     auto t0 = std::chrono::steady_clock::now();
     _stats = {};
     if (!ready()) return;
@@ -91,6 +90,7 @@ bool Renderer::save_screenshot(const std::string& path, const Viewport& viewport
 
 void Renderer::set_render_scale(float scale) { _device->set_render_scale(std::clamp(scale, 0.25f, 1.0f)); }
 void Renderer::set_culling(bool on) { _device->set_culling(on); }
+void Renderer::set_detail(float scale) { _device->set_detail(std::clamp(scale, 0.05f, 4.0f)); }
 bool Renderer::culling() const { return _device->culling(); }
 
 }  // namespace eld::engine

@@ -85,6 +85,9 @@ public:
     void set_render_scale(float scale);
     // Skipping of objects outside the view (on by default; off draws everything, for comparisons).
     void set_culling(bool on);
+    // Scales how many pixels the renderer thinks a shape covers when it picks a mesh's level of
+    // detail and drops shapes too small to see (1: as measured; below 1 favours coarser meshes).
+    void set_detail(float scale);
     bool culling() const;
     const RenderStats& stats() const { return _stats; }
 

@@ -11,6 +11,23 @@ namespace eld {
 
 using namespace engine;
 
+namespace {
+
+// Gives a round shape coarser versions for when it covers fewer than 40, 14 and 6 pixels: at the start
+// view a monster is a dozen pixels tall, where fine spheres and rings only cost triangles.
+void with_detail_levels(const MeshPtr& fine, MeshPtr middle, MeshPtr coarse, MeshPtr tiny = nullptr) {
+    if (tiny) {
+        coarse->lod = std::move(tiny);
+        coarse->lod_pixels = 6.0f;
+    }
+    middle->lod = std::move(coarse);
+    middle->lod_pixels = 14.0f;
+    fine->lod = std::move(middle);
+    fine->lod_pixels = 40.0f;
+}
+
+}  // namespace
+
 ShapeKit::ShapeKit() {
     _meshes[BOX] = shapes::box(Vec3(1.0f));
     _meshes[SPHERE] = shapes::sphere(0.5f, 10, 14);
@@ -22,6 +39,13 @@ ShapeKit::ShapeKit() {
     _meshes[OCTAGON] = shapes::cylinder(0.5f, 1.0f, 8);
     _meshes[RING] = shapes::torus(0.5f, 0.04f, 28, 6);
     _meshes[HEXAGON] = shapes::cylinder(0.5f, 1.0f, 6);
+    with_detail_levels(_meshes[SPHERE], shapes::sphere(0.5f, 6, 8), shapes::sphere(0.5f, 4, 5),
+                       shapes::sphere(0.5f, 2, 4));
+    with_detail_levels(_meshes[CYLINDER], shapes::cylinder(0.5f, 1.0f, 8), shapes::cylinder(0.5f, 1.0f, 5));
+    with_detail_levels(_meshes[CONE], shapes::cone(0.5f, 1.0f, 8), shapes::cone(0.5f, 1.0f, 5));
+    with_detail_levels(_meshes[TORUS], shapes::torus(0.5f, 0.12f, 12, 5), shapes::torus(0.5f, 0.12f, 8, 3));
+    with_detail_levels(_meshes[DISC], shapes::cylinder(0.5f, 1.0f, 16), shapes::cylinder(0.5f, 1.0f, 8));
+    with_detail_levels(_meshes[RING], shapes::torus(0.5f, 0.04f, 14, 4), shapes::torus(0.5f, 0.04f, 8, 3));
     _lit = make_material(Color(1.0f), 0.85f);
     _glossy = make_material(Color(1.0f), 0.35f);
     _clear = make_material(Color(1.0f), 0.9f);

@@ -10,6 +10,7 @@
 #include "engine/platform/engine.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/progression/settings.h"
@@ -86,6 +87,13 @@ void LevelScreen::enter(Engine& engine) {
     sun->direction = Vec3(-0.45f, -1.0f, -0.35f);
     sun->color = Color(1.0f, 0.96f, 0.88f, 1.0f);
     sun->energy = 1.5f;
+    // Shadows and glow are what Low quality gives up first: on a weak phone they cost the most.
+    const bool low = Settings::quality() == Settings::LOW;
+    sun->shadows = !low;
+    _environment.glow = !low;
+    // Lower qualities take the coarser shapes sooner, so a crowded round stays within a phone's budget.
+    static constexpr float DETAIL[3] = {0.35f, 0.6f, 1.0f};
+    if (engine.renderer) engine.renderer->set_detail(DETAIL[std::clamp(Settings::quality(), 0, 2)]);
     _map = std::make_unique<MapView>(_kit, *_round);
     _map->build(*_level->grid);
     _map->follow(*_level->grid);
@@ -96,7 +104,8 @@ void LevelScreen::enter(Engine& engine) {
 
     const MapData& d = *_level->map_data;
     const Vec2 size = Vec2(d.size) * d.cell_size;
-    _environment.shadow_extent = std::max(size.x, size.y) * 0.6f;
+    _shadow_extent_max = std::max(size.x, size.y) * 0.6f;
+    _environment.shadow_extent = _shadow_extent_max;
     _rig.set_viewport(ui_system().root().size());
     set_start_view(_rig, d);
     _sync_camera();
@@ -135,6 +144,7 @@ void LevelScreen::exit() {
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
     game_clock().set_paused(false);
+    if (_engine->renderer) _engine->renderer->set_detail(1.0f);
     _engine = nullptr;
 }
 
@@ -224,6 +234,8 @@ void LevelScreen::_sync_camera() {
     _camera.look_at(_rig.eye(), _rig.target());
     _frame.camera_right = _rig.right();
     _frame.to_camera = glm::normalize(_rig.eye() - _rig.target());
+    // The shadowed area follows what the camera sees: sharper shadows and fewer casters up close.
+    _environment.shadow_extent = std::clamp(_rig.distance() * 1.3f, 14.0f, std::max(_shadow_extent_max, 14.0f));
 }
 
 std::optional<Vec2> LevelScreen::_project(Vec3 world) const { return _rig.world_to_screen(world); }

@@ -175,6 +175,8 @@ private:
     double _acc = 0.0;
     int _speed = 1;
     double _view_ms = 0.0;
+    // The shadowed area that covers the whole map, at the farthest zoom.
+    float _shadow_extent_max = 25.0f;
     float _menu_timer = 0.0f;
     bool _waves_started = false;
     bool _ended = false;

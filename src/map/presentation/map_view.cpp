@@ -153,41 +153,60 @@ CustomShaderPtr grass_shader() {
     return nullptr;
 }
 
-// One clump of 8 blades, each a lower quad and an upper triangle ending in the tip; uv.y is the
-// height level the shader colours and bends by. Built once from a fixed seed.
+// One clump of `blades` blades; a fine blade is a lower quad and an upper triangle ending in the tip,
+// a coarse one a single triangle from its foot to the tip. uv.y is the height level the shader
+// colours and bends by. Built from a fixed seed, so every level has the same blades.
+MeshPtr make_grass_clump(int blades, bool fine) {
+    auto m = std::make_shared<Mesh>();
+    Pcg32 rng(7);
+    const auto add_tri = [&m](Vec3 a, Vec3 b, Vec3 c, float ua, float ub, float uc) {
+        Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        n = len > 1e-9f ? n / len : Vec3(0.0f, 1.0f, 0.0f);
+        if (n.y < 0.0f) n = -n;
+        const uint32_t base = uint32_t(m->vertices.size());
+        m->vertices.push_back({a, n, Vec2(0.5f, ua)});
+        m->vertices.push_back({b, n, Vec2(0.5f, ub)});
+        m->vertices.push_back({c, n, Vec2(0.5f, uc)});
+        for (uint32_t i = 0; i < 3; ++i) m->indices.push_back(base + i);
+    };
+    for (int b = 0; b < blades; ++b) {
+        const float angle = 2.0f * PI * float(b) / float(blades) + float(rng.uniform_real(-0.3, 0.3));
+        const float start = float(rng.uniform_real(0.0, 0.16));
+        const float height = float(rng.uniform_real(0.7, 1.0));
+        const float lean = float(rng.uniform_real(0.12, 0.3));
+        const Vec2 out(std::cos(angle), std::sin(angle));
+        const Vec2 side(-out.y, out.x);
+        // A coarse blade is wider at its foot, so fewer blades cover about as much.
+        const float width = fine ? 0.065f : 0.065f * 8.0f / float(blades);
+        const auto at = [&](float f, float across) {
+            const Vec2 p = out * (start + lean * f * f) + side * (width * (1.0f - f) * across);
+            return Vec3(p.x, height * f, p.y);
+        };
+        const Vec3 l0 = at(0.0f, -1.0f), r0 = at(0.0f, 1.0f), tip = at(1.0f, 0.0f);
+        if (!fine) {
+            add_tri(l0, r0, tip, 0.0f, 0.0f, 1.0f);
+            continue;
+        }
+        const Vec3 l1 = at(0.5f, -1.0f), r1 = at(0.5f, 1.0f);
+        add_tri(l0, r0, r1, 0.0f, 0.0f, 0.5f);
+        add_tri(l0, r1, l1, 0.0f, 0.5f, 0.5f);
+        add_tri(l1, r1, tip, 0.5f, 0.5f, 1.0f);
+    }
+    return m;
+}
+
+// The clump every grass chunk draws: 8 fine blades near the eye, 8 single triangles farther away and
+// 4 wide ones far off, where a clump is a few pixels.
 MeshPtr grass_clump_mesh() {
     static const MeshPtr mesh = [] {
-        auto m = std::make_shared<Mesh>();
-        Pcg32 rng(7);
-        const auto add_tri = [&m](Vec3 a, Vec3 b, Vec3 c, float ua, float ub, float uc) {
-            Vec3 n = glm::cross(b - a, c - a);
-            const float len = glm::length(n);
-            n = len > 1e-9f ? n / len : Vec3(0.0f, 1.0f, 0.0f);
-            if (n.y < 0.0f) n = -n;
-            const uint32_t base = uint32_t(m->vertices.size());
-            m->vertices.push_back({a, n, Vec2(0.5f, ua)});
-            m->vertices.push_back({b, n, Vec2(0.5f, ub)});
-            m->vertices.push_back({c, n, Vec2(0.5f, uc)});
-            for (uint32_t i = 0; i < 3; ++i) m->indices.push_back(base + i);
-        };
-        for (int b = 0; b < 8; ++b) {
-            const float angle = 2.0f * PI * float(b) / 8.0f + float(rng.uniform_real(-0.3, 0.3));
-            const float start = float(rng.uniform_real(0.0, 0.16));
-            const float height = float(rng.uniform_real(0.7, 1.0));
-            const float lean = float(rng.uniform_real(0.12, 0.3));
-            const Vec2 out(std::cos(angle), std::sin(angle));
-            const Vec2 side(-out.y, out.x);
-            const auto at = [&](float f, float across) {
-                const Vec2 p = out * (start + lean * f * f) + side * (0.065f * (1.0f - f) * across);
-                return Vec3(p.x, height * f, p.y);
-            };
-            const Vec3 l0 = at(0.0f, -1.0f), r0 = at(0.0f, 1.0f), l1 = at(0.5f, -1.0f), r1 = at(0.5f, 1.0f);
-            const Vec3 tip = at(1.0f, 0.0f);
-            add_tri(l0, r0, r1, 0.0f, 0.0f, 0.5f);
-            add_tri(l0, r1, l1, 0.0f, 0.5f, 0.5f);
-            add_tri(l1, r1, tip, 0.5f, 0.5f, 1.0f);
-        }
-        return m;
+        MeshPtr fine = make_grass_clump(8, true);
+        MeshPtr coarse = make_grass_clump(8, false);
+        coarse->lod = make_grass_clump(4, false);
+        coarse->lod_pixels = MapView::GRASS_COARSEST_PIXELS;
+        fine->lod = coarse;
+        fine->lod_pixels = MapView::GRASS_COARSE_PIXELS;
+        return fine;
     }();
     return mesh;
 }
@@ -471,10 +490,13 @@ void MapView::_grass(const MapGrid& grid, int quality) {
     Pcg32 rng(grass_seed(d.theme, grid.width(), grid.height()));
     const float margin = d.path_width * 0.5f + 0.12f;
     const MeshPtr clump = grass_clump_mesh();
+    // A generator of its own for the order, so the clumps stand where they always stood.
+    Pcg32 order(grass_seed(d.theme, grid.width(), grid.height()) ^ 0x9e3779b97f4a7c15ULL);
+    std::vector<InstancedGroup::Instance> clumps;
     const auto& cells = grid.cells();
     for (int cy = 0; cy < grid.height(); cy += GRASS_CHUNK) {
         for (int cx = 0; cx < grid.width(); cx += GRASS_CHUNK) {
-            InstancedGroup* chunk = nullptr;
+            clumps.clear();
             for (int y = cy; y < std::min(cy + GRASS_CHUNK, grid.height()); ++y) {
                 for (int x = cx; x < std::min(cx + GRASS_CHUNK, grid.width()); ++x) {
                     const int kind = cells[size_t(y * grid.width() + x)];
@@ -487,18 +509,22 @@ void MapView::_grass(const MapGrid& grid, int quality) {
                         const float s = float(rng.uniform_real(GRASS_HEIGHT_MIN, GRASS_HEIGHT_MAX));
                         const float v = float(rng.uniform_real(0.82, 1.12));
                         const float g = float(rng.uniform_real(0.95, 1.05));
-                        if (!chunk) {
-                            chunk = _root->add<InstancedGroup>(clump, _grass_material);
-                            chunk->name = "grass";
-                            chunk->cast_shadow = false;
-                            _grass_chunks.push_back(chunk);
-                        }
-                        chunk->add_instance(
-                            trs(Vec3(p.x, grid.ground_height(p), p.y), yaw, Vec3(s * 0.9f, s, s * 0.9f)),
-                            Color(v, v * g, v, 1.0f));
+                        clumps.push_back({trs(Vec3(p.x, grid.ground_height(p), p.y), yaw, Vec3(s * 0.9f, s, s * 0.9f)),
+                                          Color(v, v * g, v, 1.0f)});
                     }
                 }
             }
+            if (clumps.empty()) continue;
+            // In random order, so that the share a far chunk draws thins it evenly.
+            for (size_t i = clumps.size() - 1; i > 0; --i)
+                std::swap(clumps[i], clumps[size_t(order.next_u32() % uint32_t(i + 1))]);
+            auto* chunk = _root->add<InstancedGroup>(clump, _grass_material);
+            chunk->name = "grass";
+            chunk->cast_shadow = false;
+            chunk->thin_near = GRASS_THIN_NEAR;
+            chunk->thin_min = GRASS_THIN_MIN;
+            for (const InstancedGroup::Instance& c : clumps) chunk->add_instance(c.transform, c.color);
+            _grass_chunks.push_back(chunk);
         }
     }
 }

@@ -42,6 +42,12 @@ public:
     static constexpr float GRASS_HEIGHT_MAX = 0.46f;
     // Cells per side of one grass chunk (one draw each).
     static constexpr int GRASS_CHUNK = 8;
+    // A clump covering fewer pixels than these draws its single-triangle blades, then four wide ones.
+    static constexpr float GRASS_COARSE_PIXELS = 150.0f;
+    static constexpr float GRASS_COARSEST_PIXELS = 45.0f;
+    // Chunks farther than this from the eye draw a falling share of their clumps, at least the minimum.
+    static constexpr float GRASS_THIN_NEAR = 12.0f;
+    static constexpr float GRASS_THIN_MIN = 0.3f;
     // Culling grows each grass chunk's bounds by this (world units), well beyond the furthest the
     // wind carries a tip (about 0.06), so chunks at the screen edge never pop out while tips show.
     static constexpr float GRASS_CULL_MARGIN = 0.5f;

@@ -113,8 +113,9 @@ TEST_F(CullTest, CasterOutsideTheViewStillThrowsItsShadowIntoIt) {
     s.sun->direction = glm::normalize(Vec3(-1.0f, -0.8f, 0.0f));
     auto* slab = s.root.add<MeshNode>(shapes::box({3.0f, 0.3f, 3.0f}), make_material(Color(0.8f, 0.2f, 0.2f, 1.0f)));
     slab->position = Vec3(7.5f, 6.0f, 0.0f);
-    // The main pass skips the slab (and this box), the shadow pass only this box, far outside the light's volume.
-    s.root.add<MeshNode>(shapes::box({1, 1, 1}), make_material(Color(1.0f)))->position = Vec3(200, 0.5f, 0);
+    // The main pass skips the slab (and this box), the shadow pass only this box, far outside the light's volume
+    // (big enough not to be dropped as too small to see).
+    s.root.add<MeshNode>(shapes::box({10, 10, 10}), make_material(Color(1.0f)))->position = Vec3(200, 5.0f, 0);
     render(s.root, s.camera, s.env, "cull_shadow_from_outside");
     EXPECT_EQ(_renderer->stats().culled, 2);
     EXPECT_EQ(_renderer->stats().shadow_culled, 1);
@@ -197,4 +198,61 @@ TEST_F(CullTest, TextureUpdateChangesSampledPixelsAndSurvivesALostContext) {
     EXPECT_GT(yellow.r, 150);
     EXPECT_GT(yellow.g, 150);
     EXPECT_GT(colour(changed).b, 150);
+}
+
+// Level of detail: a mesh's coarser versions take over as it shrinks on the screen (sooner at a lower
+// detail scale), a shape of a pixel or two is not drawn, and a thinning group draws a falling share of
+// its instances with distance.
+TEST_F(CullTest, SmallerOnScreenDrawsCoarserMeshesThenNothing) {
+    MeshPtr fine = shapes::sphere(0.5f, 10, 14);
+    MeshPtr coarse = shapes::sphere(0.5f, 4, 5);
+    fine->lod = coarse;
+    fine->lod_pixels = 40.0f;
+    const int fine_tris = fine->index_count() / 3, coarse_tris = coarse->index_count() / 3;
+    struct Case {
+        const char* name;
+        float distance;
+        float detail;
+        int triangles;  // -1: not drawn at all
+    };
+    const Case cases[] = {
+        {"near: the fine mesh", 3.0f, 1.0f, fine_tris},
+        {"farther: the coarse one", 20.0f, 1.0f, coarse_tris},
+        {"near but at a low detail scale", 3.0f, 0.1f, coarse_tris},
+        {"a pixel big: nothing", 400.0f, 1.0f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node root;
+        Camera cam;
+        cam.look_at(Vec3(0.0f, 0.0f, c.distance), Vec3(0.0f));
+        cam.far_plane = 1000.0f;
+        Environment env;
+        env.draw_sky = false;
+        root.add<MeshNode>(fine, make_material(Color(1.0f)));
+        _renderer->set_detail(c.detail);
+        render(root, cam, env, "lod_case");
+        _renderer->set_detail(1.0f);
+        EXPECT_EQ(_renderer->stats().triangles, std::max(c.triangles, 0));
+        EXPECT_EQ(_renderer->stats().instances, c.triangles < 0 ? 0 : 1);
+    }
+
+    // 100 instances in a 2 × 2 patch: all of them near, a share far off, never fewer than the minimum.
+    for (float distance : {5.0f, 20.0f, 400.0f}) {
+        Node root;
+        Camera cam;
+        cam.look_at(Vec3(0.0f, distance, 0.01f), Vec3(0.0f));
+        cam.far_plane = 1000.0f;
+        Environment env;
+        env.draw_sky = false;
+        auto* group = root.add<InstancedGroup>(shapes::box({0.1f, 0.1f, 0.1f}), make_material(Color(1.0f)));
+        for (int i = 0; i < 100; ++i)
+            group->add_instance(at(Vec3(float(i % 10) * 0.2f - 1.0f, 0.0f, float(i / 10) * 0.2f - 1.0f)));
+        group->thin_near = 10.0f;
+        group->thin_min = 0.25f;
+        render(root, cam, env, "thin_case");
+        const int expected =
+            distance <= 10.0f ? 100 : std::max(25, int(std::lround(100.0f * 10.0f / (distance - 0.05f))));
+        EXPECT_NEAR(_renderer->stats().instances, expected, 1) << "at " << distance;
+    }
 }
