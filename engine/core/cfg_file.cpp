@@ -11,72 +11,84 @@ namespace fs = std::filesystem;
 bool CfgFile::is_valid_name(std::string_view name) {
     if (name.empty() || name.size() > 256) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == '.' || c == '/' || c == ':';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  c == '.' || c == '/' || c == ':';
         if (!ok) return false;
     }
     return true;
 }
 
+const CfgValue* CfgFile::Section::find(std::string_view key) const {
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second].second;
+}
+
+void CfgFile::Section::put(std::string_view key, CfgValue value) {
+    auto [it, added] = index.try_emplace(std::string(key), entries.size());
+    if (added)
+        entries.emplace_back(it->first, std::move(value));
+    else
+        entries[it->second].second = std::move(value);
+}
+
+void CfgFile::Section::reindex() {
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+}
+
+void CfgFile::clear() {
+    _sections.clear();
+    _section_index.clear();
+}
+
 const CfgFile::Section* CfgFile::_find(std::string_view name) const {
-    for (const auto& s : _sections)
-        if (s.name == name) return &s;
-    return nullptr;
+    auto it = _section_index.find(name);
+    return it == _section_index.end() ? nullptr : &_sections[it->second];
 }
 
 CfgFile::Section& CfgFile::_find_or_add(std::string_view name) {
-    for (auto& s : _sections)
-        if (s.name == name) return s;
-    _sections.push_back({std::string(name), {}});
+    if (auto it = _section_index.find(name); it != _section_index.end()) return _sections[it->second];
+    _section_index.emplace(std::string(name), _sections.size());
+    _sections.push_back({std::string(name), {}, {}});
     return _sections.back();
 }
 
 const CfgValue& CfgFile::get(std::string_view section, std::string_view key) const {
     static const CfgValue NONE;
     if (const Section* s = _find(section))
-        for (const auto& [k, v] : s->entries)
-            if (k == key) return v;
+        if (const CfgValue* v = s->find(key)) return *v;
     return NONE;
 }
 
 bool CfgFile::has(std::string_view section, std::string_view key) const {
-    if (const Section* s = _find(section))
-        for (const auto& e : s->entries)
-            if (e.first == key) return true;
-    return false;
+    const Section* s = _find(section);
+    return s && s->find(key);
 }
 
 bool CfgFile::set(std::string_view section, std::string_view key, CfgValue value) {
     if (!is_valid_name(section) || !is_valid_name(key)) return false;
-    Section& s = _find_or_add(section);
-    for (auto& e : s.entries)
-        if (e.first == key) {
-            e.second = std::move(value);
-            return true;
-        }
-    s.entries.emplace_back(std::string(key), std::move(value));
+    _find_or_add(section).put(key, std::move(value));
     return true;
 }
 
 bool CfgFile::erase(std::string_view section, std::string_view key) {
-    for (auto& s : _sections) {
-        if (s.name != section) continue;
-        for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (it->first == key) {
-                s.entries.erase(it);
-                return true;
-            }
-    }
-    return false;
+    auto sit = _section_index.find(section);
+    if (sit == _section_index.end()) return false;
+    Section& s = _sections[sit->second];
+    auto kit = s.index.find(key);
+    if (kit == s.index.end()) return false;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(kit->second));
+    s.reindex();
+    return true;
 }
 
 bool CfgFile::erase_section(std::string_view section) {
-    for (auto it = _sections.begin(); it != _sections.end(); ++it)
-        if (it->name == section) {
-            _sections.erase(it);
-            return true;
-        }
-    return false;
+    auto it = _section_index.find(section);
+    if (it == _section_index.end()) return false;
+    _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    _section_index.clear();
+    for (size_t i = 0; i < _sections.size(); ++i) _section_index.emplace(_sections[i].name, i);
+    return true;
 }
 
 bool CfgFile::has_section(std::string_view section) const { return _find(section) != nullptr; }
@@ -119,9 +131,9 @@ bool has_intact_end(std::string_view text) {
 }  // namespace
 
 bool CfgFile::parse(std::string_view text, std::string* problem) {
-    _sections.clear();
+    clear();
     auto fail = [&](size_t line_no, const char* why) {
-        _sections.clear();
+        clear();
         if (problem) *problem = line_no ? "line " + std::to_string(line_no) + ": " + why : std::string(why);
         return false;
     };
@@ -153,13 +165,7 @@ bool CfgFile::parse(std::string_view text, std::string* problem) {
         if (!is_valid_name(key)) return fail(line_no, "bad key name");
         auto value = CfgValue::parse(line.substr(eq + 1));
         if (!value) return fail(line_no, "value cannot be read");
-        bool replaced = false;
-        for (auto& e : current->entries)
-            if (e.first == key) {
-                e.second = std::move(*value);
-                replaced = true;
-            }
-        if (!replaced) current->entries.emplace_back(std::string(key), std::move(*value));
+        current->put(key, std::move(*value));
     }
     return true;
 }
@@ -186,7 +192,7 @@ std::string CfgFile::serialize() const {
 }
 
 CfgFile::LoadResult CfgFile::load(const std::string& path) {
-    _sections.clear();
+    clear();
     _kept_aside.clear();
     _problem.clear();
     std::error_code ec;
@@ -197,10 +203,11 @@ CfgFile::LoadResult CfgFile::load(const std::string& path) {
     _problem = text ? (problem.empty() ? "binary data" : problem) : "cannot be read";
     // Keep the damaged file for the player (and for us); never let the next save replace it.
     std::string aside = path + ".bad-" + std::to_string(wall_time());
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".bad-" + std::to_string(wall_time()) + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path + ".bad-" + std::to_string(wall_time()) + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (!ec) _kept_aside = aside;
-    _sections.clear();
+    clear();
     return LoadResult::DAMAGED;
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/cfg_value.h"
@@ -33,7 +34,7 @@ public:
     bool set(std::string_view section, std::string_view key, CfgValue value);
     bool erase(std::string_view section, std::string_view key);
     bool erase_section(std::string_view section);
-    void clear() { _sections.clear(); }
+    void clear();
 
     bool has_section(std::string_view section) const;
     std::vector<std::string> sections() const;
@@ -54,11 +55,22 @@ public:
     static bool is_valid_name(std::string_view name);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Name -> position; the vectors keep the order the file is written in.
+    using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, CfgValue>> entries;
+        NameIndex index;
+        const CfgValue* find(std::string_view key) const;
+        void put(std::string_view key, CfgValue value);
+        void reindex();
     };
     std::vector<Section> _sections;
+    NameIndex _section_index;
     std::string _kept_aside;
     std::string _problem;
 
