@@ -1,7 +1,10 @@
 // Feeds saved inputs to a fuzz harness as ordinary regression cases, with any compiler:
 //   replay_<harness> FOLDER_OR_FILE...
 // Each file is one input; a harness that finds a fault aborts, so the run fails.
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,17 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+// The input being run, named when a harness aborts on it.
+std::string g_current;
+void name_input(int sig) {
+    const std::string line = "replay: failed on " + g_current + "\n";
+    (void)!::write(2, line.data(), line.size());
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -32,7 +46,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::sort(files.begin(), files.end());
+    std::signal(SIGABRT, name_input);
     for (const auto& f : files) {
+        g_current = f.string();
         std::ifstream in(f, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // A copy of exactly the input's size, so the sanitizers see a read past its end.
