@@ -63,36 +63,46 @@ TEST(HostilePack, EachIsRefusedWholeAndNothingChanges) {
     cut.erase(cd_offset + cd_size / 2, cd_size - cd_size / 2);
     const std::string deflate_empty("\x03\x00", 2);
 
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         std::string bytes;
-    } cases[] = {
-        {"absolute path", ZipBytes::build({{"data/ok.json", "x"}, {"/etc/passwd", "x"}})},
-        {"climbs out", ZipBytes::build({{"data/../../outside.json", "x"}})},
-        {"symlink", ZipBytes::build({{"data/towers/archer.json", "/etc/passwd", 0, UINT64_MAX, 0, true}})},
-        {"declares 10 GB", ZipBytes::build({{"data/huge.json", deflate_empty, 8, 10ull << 30, 0}})},
-        {"declares 3 GB in 32 bits", ZipBytes::build({{"data/huge.json", deflate_empty, 8, 3ull << 30, 0}})},
-        {"duplicate names", ZipBytes::build({{"data/a.json", "one"}, {"data/a.json", "two"}})},
-        {"names differing in case", ZipBytes::build({{"data/Towers/a.json", "one"}, {"data/towers/A.json", "two"}})},
-        {"truncated central directory", cut},
-        {"not a zip", "PK\x03\x04 but then nothing of a zip follows"},
-        {"cut short", ZipBytes::build({{"data/a.json", "aaaa"}}).substr(0, 30)},
+        // The refusal names the hostile part, not some side effect of how the case was built
+        // (alternatives split by '|').
+        std::string reason;
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& c : cases) files.emplace_back(c.name, c.bytes);
+    std::vector<Case> cases = {
+        {"absolute path", ZipBytes::build({{"data/ok.json", "x"}, {"/etc/passwd", "x"}}), "unsafe path"},
+        {"climbs out", ZipBytes::build({{"data/../../outside.json", "x"}}), "unsafe path"},
+        {"symlink", ZipBytes::build({{"data/towers/archer.json", "/etc/passwd", 0, UINT64_MAX, 0, true}}), "link"},
+        {"declares 10 GB", ZipBytes::build({{"data/huge.json", deflate_empty, 8, 10ull << 30, 0}}), "too big"},
+        {"declares 3 GB in 32 bits", ZipBytes::build({{"data/huge.json", deflate_empty, 8, 3ull << 30, 0}}), "too big"},
+        {"duplicate names", ZipBytes::build({{"data/a.json", "one"}, {"data/a.json", "two"}}),
+         "twice|cannot be opened"},  // libzip itself refuses an exact repeat
+        {"names differing in case", ZipBytes::build({{"data/Towers/a.json", "one"}, {"data/towers/A.json", "two"}}),
+         "twice"},
+        {"truncated central directory", cut, "cannot be opened"},
+        {"not a zip", "PK\x03\x04 but then nothing of a zip follows", "cannot be opened"},
+        {"cut short", ZipBytes::build({{"data/a.json", "aaaa"}}).substr(0, 30), "cannot be opened"},
+    };
     dir.write("bomb.zip", "");
     zeros_pack(dir.file("bomb.zip"), 10u << 20);
-    files.emplace_back("ratio about 1000:1", dir.read("bomb.zip"));
+    cases.push_back({"ratio about 1000:1", dir.read("bomb.zip"), "packs too tightly"});
 
     const auto installed_before = snapshot(dir.file("installed"));
     const auto user_before = snapshot(dir.file("user"));
     int n = 0;
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes, reason] : cases) {
         const std::string zip = "hostile" + std::to_string(n++) + ".zip";
         dir.write(zip, bytes);
         problem.clear();
         EXPECT_FALSE(overlay.mount_pack(dir.file(zip), &problem)) << name;
-        EXPECT_FALSE(problem.empty()) << name;
+        bool named = false;
+        for (size_t from = 0; from <= reason.size();) {
+            const size_t bar = std::min(reason.find('|', from), reason.size());
+            named = named || problem.find(reason.substr(from, bar - from)) != std::string::npos;
+            from = bar + 1;
+        }
+        EXPECT_TRUE(named) << name << ": " << problem;
         EXPECT_EQ(overlay.read("data/towers/archer.json").value_or(""), "pack archer") << name;
         EXPECT_FALSE(overlay.exists("data/huge.json")) << name;
     }
