@@ -18,38 +18,76 @@ bool CfgFile::is_valid_name(std::string_view name) {
     return true;
 }
 
+namespace {
+
+// The slot of a name: where it is, or the free slot where it would go. name_of(i) is the name of
+// entry i; slots must not be empty.
+template <class NameOf>
+size_t probe(const std::vector<uint32_t>& slots, std::string_view name, const NameOf& name_of) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask)
+        if (slots[i] == 0 || name_of(slots[i] - 1) == name) return i;
+}
+
+// Fills the slots afresh for `count` entries, at most half of them in use.
+template <class NameOf>
+void rebuild(std::vector<uint32_t>& slots, size_t count, const NameOf& name_of) {
+    size_t n = 8;
+    while (n < count * 2) n *= 2;
+    slots.assign(n, 0);
+    for (size_t e = 0; e < count; ++e) slots[probe(slots, name_of(e), name_of)] = static_cast<uint32_t>(e + 1);
+}
+
+// Position of a name, or -1.
+template <class NameOf>
+ptrdiff_t position(const std::vector<uint32_t>& slots, std::string_view name, const NameOf& name_of) {
+    if (slots.empty()) return -1;
+    return static_cast<ptrdiff_t>(slots[probe(slots, name, name_of)]) - 1;
+}
+
+// Enters the last of `count` entries (just appended).
+template <class NameOf>
+void add_last(std::vector<uint32_t>& slots, size_t count, const NameOf& name_of) {
+    if (count * 2 > slots.size())
+        rebuild(slots, count, name_of);
+    else
+        slots[probe(slots, name_of(count - 1), name_of)] = static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
 const CfgValue* CfgFile::Section::find(std::string_view key) const {
-    auto it = index.find(key);
-    return it == index.end() ? nullptr : &entries[it->second].second;
+    auto name_of = [this](size_t i) -> std::string_view { return entries[i].first; };
+    ptrdiff_t at = position(slots, key, name_of);
+    return at < 0 ? nullptr : &entries[static_cast<size_t>(at)].second;
 }
 
 void CfgFile::Section::put(std::string_view key, CfgValue value) {
-    auto [it, added] = index.try_emplace(std::string(key), entries.size());
-    if (added)
-        entries.emplace_back(it->first, std::move(value));
-    else
-        entries[it->second].second = std::move(value);
-}
-
-void CfgFile::Section::reindex() {
-    index.clear();
-    for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+    auto name_of = [this](size_t i) -> std::string_view { return entries[i].first; };
+    if (ptrdiff_t at = position(slots, key, name_of); at >= 0) {
+        entries[static_cast<size_t>(at)].second = std::move(value);
+        return;
+    }
+    entries.emplace_back(std::string(key), std::move(value));
+    add_last(slots, entries.size(), name_of);
 }
 
 void CfgFile::clear() {
     _sections.clear();
-    _section_index.clear();
+    _section_slots.clear();
 }
 
 const CfgFile::Section* CfgFile::_find(std::string_view name) const {
-    auto it = _section_index.find(name);
-    return it == _section_index.end() ? nullptr : &_sections[it->second];
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t at = position(_section_slots, name, name_of);
+    return at < 0 ? nullptr : &_sections[static_cast<size_t>(at)];
 }
 
 CfgFile::Section& CfgFile::_find_or_add(std::string_view name) {
-    if (auto it = _section_index.find(name); it != _section_index.end()) return _sections[it->second];
-    _section_index.emplace(std::string(name), _sections.size());
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    if (ptrdiff_t at = position(_section_slots, name, name_of); at >= 0) return _sections[static_cast<size_t>(at)];
     _sections.push_back({std::string(name), {}, {}});
+    add_last(_section_slots, _sections.size(), name_of);
     return _sections.back();
 }
 
@@ -71,23 +109,26 @@ bool CfgFile::set(std::string_view section, std::string_view key, CfgValue value
     return true;
 }
 
+// Erasing shifts the later entries, so the slots are filled afresh (erasing is rare; reading is not).
 bool CfgFile::erase(std::string_view section, std::string_view key) {
-    auto sit = _section_index.find(section);
-    if (sit == _section_index.end()) return false;
-    Section& s = _sections[sit->second];
-    auto kit = s.index.find(key);
-    if (kit == s.index.end()) return false;
-    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(kit->second));
-    s.reindex();
+    auto section_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t s_at = position(_section_slots, section, section_of);
+    if (s_at < 0) return false;
+    Section& s = _sections[static_cast<size_t>(s_at)];
+    auto name_of = [&s](size_t i) -> std::string_view { return s.entries[i].first; };
+    ptrdiff_t at = position(s.slots, key, name_of);
+    if (at < 0) return false;
+    s.entries.erase(s.entries.begin() + at);
+    rebuild(s.slots, s.entries.size(), name_of);
     return true;
 }
 
 bool CfgFile::erase_section(std::string_view section) {
-    auto it = _section_index.find(section);
-    if (it == _section_index.end()) return false;
-    _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
-    _section_index.clear();
-    for (size_t i = 0; i < _sections.size(); ++i) _section_index.emplace(_sections[i].name, i);
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t at = position(_section_slots, section, name_of);
+    if (at < 0) return false;
+    _sections.erase(_sections.begin() + at);
+    rebuild(_section_slots, _sections.size(), name_of);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/cfg_value.h"
@@ -55,22 +55,17 @@ public:
     static bool is_valid_name(std::string_view name);
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    // Name -> position; the vectors keep the order the file is written in.
-    using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+    // Names are found through open-addressed slots: each holds 1 + the position of its entry in the
+    // ordered vector (0 when free), so a lookup is a hash and a probe or two, never a scan.
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, CfgValue>> entries;
-        NameIndex index;
+        std::vector<uint32_t> slots;
         const CfgValue* find(std::string_view key) const;
         void put(std::string_view key, CfgValue value);
-        void reindex();
     };
     std::vector<Section> _sections;
-    NameIndex _section_index;
+    std::vector<uint32_t> _section_slots;
     std::string _kept_aside;
     std::string _problem;
 
