@@ -84,4 +84,16 @@ void BM_CfgRead2000Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_CfgRead2000Keys)->Unit(benchmark::kMillisecond);
 
+// 100,000 keys in one section: a large or hostile progress.cfg must not stall the start.
+void BM_CfgParse100kKeys(benchmark::State& state) {
+    std::string text = "[research]\n";
+    for (int i = 0; i < 100000; ++i) text += "key_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (auto _ : state) {
+        engine::CfgFile f;
+        benchmark::DoNotOptimize(f.parse(text));
+    }
+    state.SetLabel(std::to_string(text.size() / 1024) + " KB, target well under 100 ms");
+}
+BENCHMARK(BM_CfgParse100kKeys)->Unit(benchmark::kMillisecond);
+
 }  // namespace

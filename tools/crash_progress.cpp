@@ -1,5 +1,6 @@
-// Kills a process that saves progress.cfg in a loop, many times, and checks that no save is ever
-// lost or half-written. Usage: crash_progress [--kills N]   (default 1000)
+// Kills a process that writes one of the player's files in a loop, many times, and checks that no
+// write is ever lost or half-done. Usage: crash_progress [--kills N] [--file NAME]
+// (default 1000 kills of each file; NAME is "progress.cfg", "settings" or "user file").
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     int kills = 1000;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kills") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -22,21 +24,33 @@ int main(int argc, char** argv) {
                 return 2;
             }
             kills = int(n);
+        } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: crash_progress [--kills N]\n");
+            std::fprintf(stderr, "usage: crash_progress [--kills N] [--file NAME]\n");
             return 2;
         }
     }
-    std::string tmpl = (std::filesystem::temp_directory_path() / "eldspire-crash-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-        std::fprintf(stderr, "crash_progress: cannot create a temporary folder\n");
+    bool all_ok = true, any = false;
+    for (const auto& writer : eld::tools::every_writer()) {
+        if (!only.empty() && writer.name != only) continue;
+        any = true;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "eldspire-crash-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) {
+            std::fprintf(stderr, "crash_progress: cannot create a temporary folder\n");
+            return 2;
+        }
+        auto res = eld::tools::run_kills(tmpl, writer, kills, uint64_t(eld::engine::monotonic_ms()));
+        std::error_code ec;
+        std::filesystem::remove_all(tmpl, ec);
+        std::printf("%s: kills: %d  lost: %d  (%d kills landed inside a write)\n", writer.name.c_str(), res.kills,
+                    res.lost, res.mid_save);
+        if (!res.first_problem.empty()) std::fprintf(stderr, "%s\n", res.first_problem.c_str());
+        all_ok = all_ok && res.lost == 0 && res.kills == kills;
+    }
+    if (!any) {
+        std::fprintf(stderr, "crash_progress: no file named \"%s\"\n", only.c_str());
         return 2;
     }
-    auto res = eld::tools::run_progress_kills(tmpl, kills, uint64_t(eld::engine::monotonic_ms()));
-    std::error_code ec;
-    std::filesystem::remove_all(tmpl, ec);
-    std::printf("kills: %d  lost: %d\n", res.kills, res.lost);
-    std::printf("(%d kills landed inside a save)\n", res.mid_save);
-    if (!res.first_problem.empty()) std::fprintf(stderr, "%s\n", res.first_problem.c_str());
-    return res.lost == 0 && res.kills == kills ? 0 : 1;
+    return all_ok ? 0 : 1;
 }

@@ -11,72 +11,125 @@ namespace fs = std::filesystem;
 bool CfgFile::is_valid_name(std::string_view name) {
     if (name.empty() || name.size() > 256) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == '.' || c == '/' || c == ':';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  c == '.' || c == '/' || c == ':';
         if (!ok) return false;
     }
     return true;
 }
 
+namespace {
+
+// The slot of a name: where it is, or the free slot where it would go. name_of(i) is the name of
+// entry i; slots must not be empty.
+template <class NameOf>
+size_t probe(const std::vector<uint32_t>& slots, std::string_view name, const NameOf& name_of) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask)
+        if (slots[i] == 0 || name_of(slots[i] - 1) == name) return i;
+}
+
+// Fills the slots afresh for `count` entries, at most half of them in use.
+template <class NameOf>
+void rebuild(std::vector<uint32_t>& slots, size_t count, const NameOf& name_of) {
+    size_t n = 8;
+    while (n < count * 2) n *= 2;
+    slots.assign(n, 0);
+    for (size_t e = 0; e < count; ++e) slots[probe(slots, name_of(e), name_of)] = static_cast<uint32_t>(e + 1);
+}
+
+// Position of a name, or -1.
+template <class NameOf>
+ptrdiff_t position(const std::vector<uint32_t>& slots, std::string_view name, const NameOf& name_of) {
+    if (slots.empty()) return -1;
+    return static_cast<ptrdiff_t>(slots[probe(slots, name, name_of)]) - 1;
+}
+
+// Enters the last of `count` entries (just appended).
+template <class NameOf>
+void add_last(std::vector<uint32_t>& slots, size_t count, const NameOf& name_of) {
+    if (count * 2 > slots.size())
+        rebuild(slots, count, name_of);
+    else
+        slots[probe(slots, name_of(count - 1), name_of)] = static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
+const CfgValue* CfgFile::Section::find(std::string_view key) const {
+    auto name_of = [this](size_t i) -> std::string_view { return entries[i].first; };
+    ptrdiff_t at = position(slots, key, name_of);
+    return at < 0 ? nullptr : &entries[static_cast<size_t>(at)].second;
+}
+
+void CfgFile::Section::put(std::string_view key, CfgValue value) {
+    auto name_of = [this](size_t i) -> std::string_view { return entries[i].first; };
+    if (ptrdiff_t at = position(slots, key, name_of); at >= 0) {
+        entries[static_cast<size_t>(at)].second = std::move(value);
+        return;
+    }
+    entries.emplace_back(std::string(key), std::move(value));
+    add_last(slots, entries.size(), name_of);
+}
+
+void CfgFile::clear() {
+    _sections.clear();
+    _section_slots.clear();
+}
+
 const CfgFile::Section* CfgFile::_find(std::string_view name) const {
-    for (const auto& s : _sections)
-        if (s.name == name) return &s;
-    return nullptr;
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t at = position(_section_slots, name, name_of);
+    return at < 0 ? nullptr : &_sections[static_cast<size_t>(at)];
 }
 
 CfgFile::Section& CfgFile::_find_or_add(std::string_view name) {
-    for (auto& s : _sections)
-        if (s.name == name) return s;
-    _sections.push_back({std::string(name), {}});
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    if (ptrdiff_t at = position(_section_slots, name, name_of); at >= 0) return _sections[static_cast<size_t>(at)];
+    _sections.push_back({std::string(name), {}, {}});
+    add_last(_section_slots, _sections.size(), name_of);
     return _sections.back();
 }
 
 const CfgValue& CfgFile::get(std::string_view section, std::string_view key) const {
     static const CfgValue NONE;
     if (const Section* s = _find(section))
-        for (const auto& [k, v] : s->entries)
-            if (k == key) return v;
+        if (const CfgValue* v = s->find(key)) return *v;
     return NONE;
 }
 
 bool CfgFile::has(std::string_view section, std::string_view key) const {
-    if (const Section* s = _find(section))
-        for (const auto& e : s->entries)
-            if (e.first == key) return true;
-    return false;
+    const Section* s = _find(section);
+    return s && s->find(key);
 }
 
 bool CfgFile::set(std::string_view section, std::string_view key, CfgValue value) {
     if (!is_valid_name(section) || !is_valid_name(key)) return false;
-    Section& s = _find_or_add(section);
-    for (auto& e : s.entries)
-        if (e.first == key) {
-            e.second = std::move(value);
-            return true;
-        }
-    s.entries.emplace_back(std::string(key), std::move(value));
+    _find_or_add(section).put(key, std::move(value));
     return true;
 }
 
+// Erasing shifts the later entries, so the slots are filled afresh (erasing is rare; reading is not).
 bool CfgFile::erase(std::string_view section, std::string_view key) {
-    for (auto& s : _sections) {
-        if (s.name != section) continue;
-        for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (it->first == key) {
-                s.entries.erase(it);
-                return true;
-            }
-    }
-    return false;
+    auto section_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t s_at = position(_section_slots, section, section_of);
+    if (s_at < 0) return false;
+    Section& s = _sections[static_cast<size_t>(s_at)];
+    auto name_of = [&s](size_t i) -> std::string_view { return s.entries[i].first; };
+    ptrdiff_t at = position(s.slots, key, name_of);
+    if (at < 0) return false;
+    s.entries.erase(s.entries.begin() + at);
+    rebuild(s.slots, s.entries.size(), name_of);
+    return true;
 }
 
 bool CfgFile::erase_section(std::string_view section) {
-    for (auto it = _sections.begin(); it != _sections.end(); ++it)
-        if (it->name == section) {
-            _sections.erase(it);
-            return true;
-        }
-    return false;
+    auto name_of = [this](size_t i) -> std::string_view { return _sections[i].name; };
+    ptrdiff_t at = position(_section_slots, section, name_of);
+    if (at < 0) return false;
+    _sections.erase(_sections.begin() + at);
+    rebuild(_section_slots, _sections.size(), name_of);
+    return true;
 }
 
 bool CfgFile::has_section(std::string_view section) const { return _find(section) != nullptr; }
@@ -119,9 +172,9 @@ bool has_intact_end(std::string_view text) {
 }  // namespace
 
 bool CfgFile::parse(std::string_view text, std::string* problem) {
-    _sections.clear();
+    clear();
     auto fail = [&](size_t line_no, const char* why) {
-        _sections.clear();
+        clear();
         if (problem) *problem = line_no ? "line " + std::to_string(line_no) + ": " + why : std::string(why);
         return false;
     };
@@ -153,13 +206,7 @@ bool CfgFile::parse(std::string_view text, std::string* problem) {
         if (!is_valid_name(key)) return fail(line_no, "bad key name");
         auto value = CfgValue::parse(line.substr(eq + 1));
         if (!value) return fail(line_no, "value cannot be read");
-        bool replaced = false;
-        for (auto& e : current->entries)
-            if (e.first == key) {
-                e.second = std::move(*value);
-                replaced = true;
-            }
-        if (!replaced) current->entries.emplace_back(std::string(key), std::move(*value));
+        current->put(key, std::move(*value));
     }
     return true;
 }
@@ -186,7 +233,7 @@ std::string CfgFile::serialize() const {
 }
 
 CfgFile::LoadResult CfgFile::load(const std::string& path) {
-    _sections.clear();
+    clear();
     _kept_aside.clear();
     _problem.clear();
     std::error_code ec;
@@ -197,10 +244,11 @@ CfgFile::LoadResult CfgFile::load(const std::string& path) {
     _problem = text ? (problem.empty() ? "binary data" : problem) : "cannot be read";
     // Keep the damaged file for the player (and for us); never let the next save replace it.
     std::string aside = path + ".bad-" + std::to_string(wall_time());
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".bad-" + std::to_string(wall_time()) + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path + ".bad-" + std::to_string(wall_time()) + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (!ec) _kept_aside = aside;
-    _sections.clear();
+    clear();
     return LoadResult::DAMAGED;
 }
 

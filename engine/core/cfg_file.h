@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     bool set(std::string_view section, std::string_view key, CfgValue value);
     bool erase(std::string_view section, std::string_view key);
     bool erase_section(std::string_view section);
-    void clear() { _sections.clear(); }
+    void clear();
 
     bool has_section(std::string_view section) const;
     std::vector<std::string> sections() const;
@@ -54,11 +55,17 @@ public:
     static bool is_valid_name(std::string_view name);
 
 private:
+    // Names are found through open-addressed slots: each holds 1 + the position of its entry in the
+    // ordered vector (0 when free), so a lookup is a hash and a probe or two, never a scan.
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, CfgValue>> entries;
+        std::vector<uint32_t> slots;
+        const CfgValue* find(std::string_view key) const;
+        void put(std::string_view key, CfgValue value);
     };
     std::vector<Section> _sections;
+    std::vector<uint32_t> _section_slots;
     std::string _kept_aside;
     std::string _problem;
 

@@ -31,11 +31,21 @@ void append_quoted(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     char buf[8];
@@ -109,11 +119,21 @@ private:
             if (_i >= _s.size()) return std::nullopt;
             char e = _s[_i++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'x': {
                     if (_i + 2 > _s.size()) return std::nullopt;
                     unsigned v = 0;
@@ -123,7 +143,8 @@ private:
                     _i += 2;
                     break;
                 }
-                default: return std::nullopt;
+                default:
+                    return std::nullopt;
             }
         }
         return std::nullopt;  // unterminated
@@ -178,8 +199,8 @@ private:
         size_t end = start;
         if (end < _s.size() && (_s[end] == '-' || _s[end] == '+')) ++end;
         while (end < _s.size() && _s[end] >= '0' && _s[end] <= '9') ++end;
-        bool is_real = end < _s.size() && (_s[end] == '.' || _s[end] == 'e' || _s[end] == 'E' || _s[end] == 'i' ||
-                                           _s[end] == 'n');
+        bool is_real =
+            end < _s.size() && (_s[end] == '.' || _s[end] == 'e' || _s[end] == 'E' || _s[end] == 'i' || _s[end] == 'n');
         if (!is_real) {
             int64_t v = 0;
             const char* first = _s.data() + start + (_s[start] == '+' ? 1 : 0);
@@ -206,7 +227,8 @@ private:
     std::optional<CfgValue> cell() {
         _i += 5;
         double a, b;
-        if (!pair_of_reals(a, b) || a != std::floor(a) || b != std::floor(b) || std::fabs(a) > 2e9 || std::fabs(b) > 2e9)
+        if (!pair_of_reals(a, b) || a != std::floor(a) || b != std::floor(b) || std::fabs(a) > 2e9 ||
+            std::fabs(b) > 2e9)
             return std::nullopt;
         return CfgValue(glm::ivec2(static_cast<int>(a), static_cast<int>(b)));
     }
@@ -283,11 +305,21 @@ const CfgValue& CfgValue::field(const std::string& key) const {
 
 void CfgValue::append_text(std::string& out) const {
     switch (kind()) {
-        case Kind::NONE: out += "null"; break;
-        case Kind::INT: out += std::to_string(std::get<int64_t>(_v)); break;
-        case Kind::REAL: append_real(out, std::get<double>(_v)); break;
-        case Kind::BOOL: out += std::get<bool>(_v) ? "true" : "false"; break;
-        case Kind::TEXT: append_quoted(out, std::get<std::string>(_v)); break;
+        case Kind::NONE:
+            out += "null";
+            break;
+        case Kind::INT:
+            out += std::to_string(std::get<int64_t>(_v));
+            break;
+        case Kind::REAL:
+            append_real(out, std::get<double>(_v));
+            break;
+        case Kind::BOOL:
+            out += std::get<bool>(_v) ? "true" : "false";
+            break;
+        case Kind::TEXT:
+            append_quoted(out, std::get<std::string>(_v));
+            break;
         case Kind::LIST: {
             out += '[';
             bool first = true;
@@ -342,13 +374,12 @@ std::optional<CfgValue> CfgValue::parse(std::string_view text) {
 
 bool CfgValue::operator==(const CfgValue& other) const {
     if (kind() != other.kind()) return false;
-    if (kind() == Kind::REAL) {
-        double a = std::get<double>(_v), b = std::get<double>(other._v);
-        return a == b || (std::isnan(a) && std::isnan(b));
-    }
+    // nan reads back as nan: a value equals its own written form, also inside a point.
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (kind() == Kind::REAL) return same(std::get<double>(_v), std::get<double>(other._v));
     if (kind() == Kind::POINT) {
         auto a = std::get<glm::dvec2>(_v), b = std::get<glm::dvec2>(other._v);
-        return a == b;
+        return same(a.x, b.x) && same(a.y, b.y);
     }
     return _v == other._v;
 }

@@ -33,9 +33,7 @@ bool entry_is_link(zip_t* z, zip_uint64_t index) {
 
 ContentOverlay::~ContentOverlay() { unmount_pack(); }
 
-void ContentOverlay::set_installed_root(std::string folder) {
-    _root = folder.empty() ? "." : std::move(folder);
-}
+void ContentOverlay::set_installed_root(std::string folder) { _root = folder.empty() ? "." : std::move(folder); }
 
 bool ContentOverlay::mount_pack(const std::string& zip_path, std::string* problem) {
     auto fail = [&](std::string why) {
@@ -46,7 +44,13 @@ bool ContentOverlay::mount_pack(const std::string& zip_path, std::string* proble
     zip_t* z = zip_open(zip_path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!z) return fail("pack cannot be opened as a zip file");
     std::map<std::string, long long, std::less<>> files;
+    std::set<std::string> folded_names;
     zip_int64_t n = zip_get_num_entries(z, 0);
+    if (n < 0 || static_cast<uint64_t>(n) > MAX_ENTRIES) {
+        zip_discard(z);
+        return fail("pack has too many entries");
+    }
+    uint64_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (!name) {
@@ -62,7 +66,35 @@ bool ContentOverlay::mount_pack(const std::string& zip_path, std::string* proble
             zip_discard(z);
             return fail("pack entry is a link: " + path);
         }
+        // Phones and Windows read such names as one file: which one wins would be luck.
+        std::string folded = path;
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!folded_names.insert(folded).second) {
+            zip_discard(z);
+            return fail("pack holds the name twice (perhaps in another case): " + path);
+        }
         if (path.back() == '/') continue;  // folder entry
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_COMP_SIZE)) {
+            zip_discard(z);
+            return fail("pack entry without a size: " + path);
+        }
+        if (st.size > MAX_ENTRY_BYTES) {
+            zip_discard(z);
+            return fail("pack entry is too big: " + path);
+        }
+        if (st.size > RATIO_FREE_BYTES && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > MAX_RATIO) {
+            zip_discard(z);
+            return fail("pack entry packs too tightly to be real content: " + path);
+        }
+        total += st.size;
+        if (total > MAX_PACK_BYTES) {
+            zip_discard(z);
+            return fail("pack is too big as a whole");
+        }
         files[path] = i;
     }
     unmount_pack();
@@ -89,12 +121,23 @@ std::optional<std::string> ContentOverlay::read(std::string_view path) const {
     if (auto it = _pack_files.find(path); it != _pack_files.end()) {
         zip_stat_t st;
         if (zip_stat_index(_pack, static_cast<zip_uint64_t>(it->second), 0, &st) != 0) return std::nullopt;
+        if (st.size > MAX_ENTRY_BYTES) return std::nullopt;
         zip_file_t* f = zip_fopen_index(_pack, static_cast<zip_uint64_t>(it->second), 0);
         if (!f) return std::nullopt;
-        std::string data(static_cast<size_t>(st.size), '\0');
-        zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), data.size());
+        // Grow with the bytes that really arrive, never by what the entry claims.
+        constexpr size_t CHUNK = 64 * 1024;
+        std::string data;
+        bool ok = true;
+        for (;;) {
+            const size_t at = data.size();
+            data.resize(at + CHUNK);
+            zip_int64_t got = zip_fread(f, data.data() + at, CHUNK);
+            if (got < 0) ok = false;
+            data.resize(at + static_cast<size_t>(std::max<zip_int64_t>(got, 0)));
+            if (got <= 0 || data.size() > st.size) break;
+        }
         zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return std::nullopt;
+        if (!ok || data.size() != st.size) return std::nullopt;
         return data;
     }
     return fs_util::read_file(_root + "/" + std::string(path));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@ namespace eld::engine {
 // pack (a zip) over it whose files replace installed files of the same path.
 class ContentOverlay {
 public:
+    // Bounds on what a pack may hold. A pack over them is refused as a whole when it is mounted.
+    static constexpr uint64_t MAX_ENTRY_BYTES = 64ull << 20;
+    static constexpr uint64_t MAX_PACK_BYTES = 512ull << 20;
+    static constexpr uint64_t MAX_ENTRIES = 20000;
+    // Uncompressed bytes per compressed byte; text content packs well under it, a zip bomb far over.
+    // Entries smaller than RATIO_FREE_BYTES are not held to it (a small file of spaces is harmless).
+    static constexpr uint64_t MAX_RATIO = 200;
+    static constexpr uint64_t RATIO_FREE_BYTES = 1ull << 20;
+
     ContentOverlay() = default;
     ~ContentOverlay();
     ContentOverlay(const ContentOverlay&) = delete;
@@ -22,8 +32,9 @@ public:
     const std::string& installed_root() const { return _root; }
 
     // Mounts a pack over the installed content, replacing any earlier pack. A pack that cannot be
-    // opened, or has any entry whose path is absolute, contains "..", or is a link, is refused as a
-    // whole: false, the problem in *problem, and the earlier state is kept.
+    // opened, or has any entry whose path is absolute, contains "..", is a link, appears twice (also
+    // when only the case of its letters differs) or passes the bounds above, is refused as a whole:
+    // false, the problem in *problem, and the earlier state is kept.
     bool mount_pack(const std::string& zip_path, std::string* problem = nullptr);
     void unmount_pack();
     bool has_pack() const { return _pack != nullptr; }

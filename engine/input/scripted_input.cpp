@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <glm/geometric.hpp>
+#include <sstream>
 
 #include "engine/core/json_util.h"
 #include "engine/input/sdl_input.h"
@@ -50,8 +49,23 @@ std::vector<int> element_lines(std::string_view text) {
     return lines;
 }
 
+// A number that fits a screen place or a wheel turn (NaN fails the comparison too).
+bool is_coord(const Json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return d >= -ScriptedInput::MAX_COORD && d <= ScriptedInput::MAX_COORD;
+}
+
+bool is_time(double seconds) { return seconds >= 0.0 && seconds <= ScriptedInput::MAX_SECONDS; }
+
+const std::string& bounds_text() {
+    static const std::string text = "numbers from " + std::to_string(int64_t(-ScriptedInput::MAX_COORD)) + " to " +
+                                    std::to_string(int64_t(ScriptedInput::MAX_COORD));
+    return text;
+}
+
 bool read_point(const Json& value, Vec2& out) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    if (!value.is_array() || value.size() != 2 || !is_coord(value[0]) || !is_coord(value[1])) return false;
     out = Vec2(value[0].get<float>(), value[1].get<float>());
     return true;
 }
@@ -65,7 +79,7 @@ bool read_place(const Json& step, const char* key, ScriptStep& out, std::string&
         }
         Vec2 p;
         if (!read_point(*v, p)) {
-            problem = std::string("\"") + key + "\" must be [x, y] or a control name";
+            problem = std::string("\"") + key + "\" must be [x, y] (" + bounds_text() + ") or a control name";
             return false;
         }
         out.position = p;
@@ -74,8 +88,8 @@ bool read_place(const Json& step, const char* key, ScriptStep& out, std::string&
     const Json* x = json_member(step, "x");
     const Json* y = json_member(step, "y");
     if (x || y) {
-        if (!x || !y || !x->is_number() || !y->is_number()) {
-            problem = "\"x\" and \"y\" must both be numbers";
+        if (!x || !y || !is_coord(*x) || !is_coord(*y)) {
+            problem = "\"x\" and \"y\" must both be " + bounds_text();
             return false;
         }
         out.position = Vec2(x->get<float>(), y->get<float>());
@@ -83,8 +97,8 @@ bool read_place(const Json& step, const char* key, ScriptStep& out, std::string&
     return true;
 }
 
-const char* KNOWN_KEYS[] = {"at", "type", "x", "y", "control", "finger", "mouse", "from", "to",
-                            "duration", "steps", "dx", "dy", "key", "name"};
+const char* KNOWN_KEYS[] = {"at", "type",     "x",     "y",  "control", "finger", "mouse", "from",
+                            "to", "duration", "steps", "dx", "dy",      "key",    "name"};
 
 bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::string& problem) {
     if (!step.is_object()) {
@@ -98,8 +112,8 @@ bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::s
         }
     }
     const Json* at = json_member(step, "at");
-    if (!at || !at->is_number() || at->get<double>() < 0.0) {
-        problem = "\"at\" must be a number of seconds ≥ 0";
+    if (!at || !at->is_number() || !is_time(at->get<double>())) {
+        problem = "\"at\" must be a number of seconds from 0 to " + std::to_string(int64_t(ScriptedInput::MAX_SECONDS));
         return false;
     }
     const Json* type = json_member(step, "type");
@@ -111,11 +125,15 @@ bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::s
     s.at = at->get<double>();
     s.line = line;
     if (const Json* f = json_member(step, "finger")) {
-        if (!f->is_number_integer() || f->get<int>() < 0 || f->get<int>() > 15) {
+        // Read at full width: a narrowing read would turn 4294967296 into finger 0.
+        const bool in_range = f->is_number_unsigned()  ? f->get<uint64_t>() <= 15
+                              : f->is_number_integer() ? f->get<int64_t>() >= 0 && f->get<int64_t>() <= 15
+                                                       : false;
+        if (!in_range) {
             problem = "\"finger\" must be a whole number from 0 to 15";
             return false;
         }
-        s.finger = f->get<int>();
+        s.finger = int(f->get<int64_t>());
     }
     if (const Json* m = json_member(step, "mouse")) {
         if (!m->is_boolean()) {
@@ -126,7 +144,7 @@ bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::s
     }
     const std::string kind = type->get<std::string>();
     if (kind == "press" || kind == "move" || kind == "release") {
-        s.kind = kind == "press" ? ScriptStep::Kind::PRESS
+        s.kind = kind == "press"  ? ScriptStep::Kind::PRESS
                  : kind == "move" ? ScriptStep::Kind::MOVE
                                   : ScriptStep::Kind::RELEASE;
         if (!read_place(step, "control", s, problem)) return false;
@@ -144,10 +162,16 @@ bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::s
             return false;
         }
         if (!read_place(step, "from", from, problem) || !read_place(step, "to", to, problem)) return false;
+        const Json* steps_value = json_member(step, "steps");
+        const Json* duration_value = json_member(step, "duration");
         const double duration = json_number(step, "duration", 0.3);
-        const int64_t steps = json_int(step, "steps", 10);
-        if (duration < 0.0 || steps < 1 || steps > 1000) {
-            problem = "\"duration\" must be ≥ 0 and \"steps\" from 1 to 1000";
+        // A "steps" that is not a whole number reads as -1 and is refused below.
+        const int64_t steps = json_int(step, "steps", steps_value ? -1 : 10);
+        if ((duration_value && !duration_value->is_number()) || !is_time(duration) || !is_time(s.at + duration) ||
+            steps < 1 || steps > 1000) {
+            problem = "\"duration\" must be seconds ≥ 0 that end the drag by " +
+                      std::to_string(int64_t(ScriptedInput::MAX_SECONDS)) +
+                      " s, \"steps\" a whole number from 1 to 1000";
             return false;
         }
         from.kind = ScriptStep::Kind::PRESS;
@@ -178,8 +202,8 @@ bool parse_step(const Json& step, int line, std::vector<ScriptStep>& out, std::s
         if (!read_place(step, "control", s, problem)) return false;
         const Json* dx = json_member(step, "dx");
         const Json* dy = json_member(step, "dy");
-        if ((dx && !dx->is_number()) || (dy && !dy->is_number()) || (!dx && !dy)) {
-            problem = "a wheel step needs \"dy\" (or \"dx\") as a number";
+        if ((dx && !is_coord(*dx)) || (dy && !is_coord(*dy)) || (!dx && !dy)) {
+            problem = "a wheel step needs \"dy\" (or \"dx\") as one of the " + bounds_text();
             return false;
         }
         s.wheel = Vec2(dx ? dx->get<float>() : 0.0f, dy ? dy->get<float>() : 0.0f);
@@ -254,6 +278,11 @@ bool ScriptedInput::load_text(std::string_view text, const std::string& file_nam
             error = file_name + ":" + std::to_string(line) + ": " + problem;
             return false;
         }
+        if (steps.size() > MAX_STEPS) {
+            error = file_name + ":" + std::to_string(line) + ": the script grows past " + std::to_string(MAX_STEPS) +
+                    " steps (drags count each move)";
+            return false;
+        }
     }
     // Steps may be written out of order; play them by time, ties in file order.
     std::stable_sort(steps.begin(), steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
@@ -296,31 +325,31 @@ bool ScriptedInput::advance(double now, const ScriptSink& sink, std::string& err
         e.is_touch = !s.mouse;
         e.button = s.mouse ? MOUSE_LEFT + (s.finger % 3) : MOUSE_NONE;
         switch (s.kind) {
-        case ScriptStep::Kind::PRESS:
-            e.type = InputType::PRESS;
-            e.double_tap = _had_press && e.time_ms - _last_press_ms <= SdlInput::DOUBLE_TAP_MS &&
-                           glm::distance(pos, _last_press_pos) <= SdlInput::DOUBLE_TAP_DISTANCE;
-            _had_press = !e.double_tap;
-            _last_press_ms = e.time_ms;
-            _last_press_pos = pos;
-            _held[s.finger] = true;
-            break;
-        case ScriptStep::Kind::MOVE:
-            e.type = InputType::MOVE;
-            e.held = _held[s.finger];
-            e.delta = pos - _last[s.finger];
-            break;
-        case ScriptStep::Kind::RELEASE:
-            e.type = InputType::RELEASE;
-            _held[s.finger] = false;
-            break;
-        case ScriptStep::Kind::WHEEL:
-            e.type = InputType::WHEEL;
-            e.wheel = s.wheel;
-            e.is_touch = false;
-            break;
-        default:
-            break;
+            case ScriptStep::Kind::PRESS:
+                e.type = InputType::PRESS;
+                e.double_tap = _had_press && e.time_ms - _last_press_ms <= SdlInput::DOUBLE_TAP_MS &&
+                               glm::distance(pos, _last_press_pos) <= SdlInput::DOUBLE_TAP_DISTANCE;
+                _had_press = !e.double_tap;
+                _last_press_ms = e.time_ms;
+                _last_press_pos = pos;
+                _held[s.finger] = true;
+                break;
+            case ScriptStep::Kind::MOVE:
+                e.type = InputType::MOVE;
+                e.held = _held[s.finger];
+                e.delta = pos - _last[s.finger];
+                break;
+            case ScriptStep::Kind::RELEASE:
+                e.type = InputType::RELEASE;
+                _held[s.finger] = false;
+                break;
+            case ScriptStep::Kind::WHEEL:
+                e.type = InputType::WHEEL;
+                e.wheel = s.wheel;
+                e.is_touch = false;
+                break;
+            default:
+                break;
         }
         if (s.kind != ScriptStep::Kind::WHEEL) _last[s.finger] = pos;
         if (sink.send) sink.send(e);

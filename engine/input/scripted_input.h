@@ -46,6 +46,12 @@ struct ScriptSink {
 // A loaded script and its playback position.
 class ScriptedInput {
 public:
+    // Bounds a script must keep: event times are whole milliseconds in 32 bits, places are screen
+    // points, and a script is played in one go (drags count with their expanded moves).
+    static constexpr double MAX_SECONDS = 24.0 * 3600.0;
+    static constexpr double MAX_COORD = 1.0e6;
+    static constexpr size_t MAX_STEPS = 100000;
+
     // On failure, error is "<file>:<line>: <problem>" and the script stays empty.
     bool load_file(const std::string& path, std::string& error);
     bool load_text(std::string_view text, const std::string& file_name, std::string& error);

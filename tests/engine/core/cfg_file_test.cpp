@@ -16,8 +16,9 @@ std::string sample_text() {
     CfgFile f;
     f.set("stars", "m01_l1:normal", CfgValue(3));
     f.set("currency", "runes", CfgValue(120));
-    f.set("research", "slots", CfgValue(CfgValue::List{CfgValue(CfgValue::Record{{"id", CfgValue("archer_1")},
-                                                                                   {"end", CfgValue(1700000000)}})}));
+    f.set("research", "slots",
+          CfgValue(
+              CfgValue::List{CfgValue(CfgValue::Record{{"id", CfgValue("archer_1")}, {"end", CfgValue(1700000000)}})}));
     f.set("settings", "volume_music", CfgValue(0.8));
     return f.serialize();
 }
@@ -112,4 +113,27 @@ TEST(CfgFile, MissingFileIsAnEmptyStore) {
     CfgFile f;
     EXPECT_EQ(f.load(dir.file("progress.cfg")), CfgFile::LoadResult::MISSING);
     EXPECT_TRUE(f.kept_aside_path().empty());
+}
+
+TEST(CfgFile, LookupsStayRightThroughRepeatsErasesAndCopies) {
+    CfgFile f;
+    ASSERT_TRUE(f.parse("[a]\nx=1\ny=2\nx=3\n[b]\nz=4\n[a]\nw=5\n"));
+    // A repeated key keeps its first place and its last value; a repeated section gathers its keys.
+    EXPECT_EQ(f.keys("a"), (std::vector<std::string>{"x", "y", "w"}));
+    EXPECT_EQ(f.get_int("a", "x"), 3);
+    EXPECT_TRUE(f.erase("a", "x"));
+    EXPECT_FALSE(f.has("a", "x"));
+    EXPECT_EQ(f.get_int("a", "y"), 2);
+    EXPECT_EQ(f.get_int("a", "w"), 5);
+    f.set("a", "x", CfgValue(6));
+    EXPECT_EQ(f.keys("a"), (std::vector<std::string>{"y", "w", "x"}));
+    EXPECT_TRUE(f.erase_section("a"));
+    EXPECT_EQ(f.get_int("b", "z"), 4);
+    f.set("a", "v", CfgValue(7));
+    CfgFile copy = f;
+    copy.set("b", "z", CfgValue(8));
+    EXPECT_EQ(f.get_int("b", "z"), 4);
+    EXPECT_EQ(copy.get_int("b", "z"), 8);
+    EXPECT_EQ(copy.get_int("a", "v"), 7);
+    EXPECT_EQ(f.serialize(), "; eldspire-cfg 1\n[b]\nz=4\n\n[a]\nv=7\n; end 34\n");
 }

@@ -1,13 +1,13 @@
 // Scripted input files: what a step means, what a bad file reports (file, line, problem).
-#include <gtest/gtest.h>
+#include "engine/input/scripted_input.h"
 
 #include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/input/scripted_input.h"
 #include "tests/test_dir.h"
 
 namespace eld::engine {
@@ -41,7 +41,9 @@ TEST(ScriptedInput, StepsPlayInTimeOrderWithPlacesFromControlsAndFromTheLastPosi
         {"at": 0.6, "type": "wheel", "x": 10, "y": 20, "dy": -3},
         {"at": 0.7, "type": "key", "key": "Escape"},
         {"at": 0.8, "type": "screenshot", "name": "after"}
-    ])", "s.json", error)) << error;
+    ])",
+                                 "s.json", error))
+        << error;
     Recorder rec;
     // Nothing is due before its time.
     ASSERT_TRUE(script.advance(0.05, rec.sink(), error));
@@ -92,7 +94,8 @@ TEST(ScriptedInput, BadFilesNameTheLineAndTheProblem) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"[\n  {\"at\": 0, \"type\": \"press\", \"x\": 1, \"y\": 2},\n  {\"at\": 1, \"type\": \"jump\"}\n]", "b.json:3: unknown type \"jump\""},
+        {"[\n  {\"at\": 0, \"type\": \"press\", \"x\": 1, \"y\": 2},\n  {\"at\": 1, \"type\": \"jump\"}\n]",
+         "b.json:3: unknown type \"jump\""},
         {"[\n{\"at\": 0, \"type\": \"press\"}\n]", "b.json:2: a press needs"},
         {"[\n\n  {\"type\": \"release\"}]", "b.json:3: \"at\" must be"},
         {"[{\"at\": -1, \"type\": \"release\"}]", "b.json:1: \"at\" must be"},
@@ -104,6 +107,24 @@ TEST(ScriptedInput, BadFilesNameTheLineAndTheProblem) {
         {"[\n {\"at\": 0,\n  \"type\": \"press\" \"x\": 1}\n]", "b.json:3: malformed JSON"},
         {"{\"at\": 0}", "b.json:1: the file must hold a list"},
         {"[\n  \"press\"\n]", "b.json:2: a step must be an object"},
+        // Numbers past what a step can play: times past the 32-bit millisecond clock, fingers that a
+        // narrowing read would wrap, places that do not fit a float.
+        {"[\n {\"at\": 5e6, \"type\": \"release\"}\n]", "b.json:2: \"at\" must be"},
+        {"[\n {\"at\": 1e400, \"type\": \"release\"}\n]", "b.json:2: malformed JSON"},
+        {"[{\"at\": 0, \"type\": \"press\", \"x\": 1, \"y\": 1},\n {\"at\": 1, \"type\": \"drag\", \"from\": [1, 2], "
+         "\"to\": [3, 4], \"duration\": 5e6}]",
+         "b.json:2: \"duration\" must be"},
+        {"[\n {\"at\": 86000, \"type\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"duration\": 500}]",
+         "b.json:2: \"duration\" must be"},
+        {"[\n {\"at\": 0, \"type\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"steps\": 2.5}]",
+         "b.json:2: \"duration\" must be"},
+        {"[\n {\"at\": 0, \"type\": \"press\", \"x\": 1, \"y\": 1, \"finger\": 4294967296}\n]",
+         "b.json:2: \"finger\" must be"},
+        {"[\n {\"at\": 0, \"type\": \"press\", \"x\": 1, \"y\": 1, \"finger\": 18446744073709551615}\n]",
+         "b.json:2: \"finger\" must be"},
+        {"[\n {\"at\": 0, \"type\": \"press\", \"x\": 1e300, \"y\": 1}\n]", "b.json:2: \"x\" and \"y\" must both"},
+        {"[\n {\"at\": 0, \"type\": \"drag\", \"from\": [1, -1e39], \"to\": [3, 4]}]", "b.json:2: \"from\" must be"},
+        {"[\n {\"at\": 0, \"type\": \"wheel\", \"x\": 1, \"y\": 1, \"dy\": 1e300}]", "b.json:2: a wheel step needs"},
     };
     for (const auto& c : cases) {
         ScriptedInput script;
@@ -114,6 +135,20 @@ TEST(ScriptedInput, BadFilesNameTheLineAndTheProblem) {
     }
 }
 
+TEST(ScriptedInput, AScriptThatExpandsPastTheStepBoundNamesTheDragThatCrossesIt) {
+    // Each drag of 1,000 steps expands to 1,002; the 100th crosses 100,000.
+    std::string text = "[\n";
+    for (int i = 0; i < 120; ++i)
+        text += std::string(i ? ",\n" : "") + "{\"at\": " + std::to_string(i) +
+                ", \"type\": \"drag\", \"from\": [0, 0], \"to\": [9, 9], \"steps\": 1000}";
+    text += "\n]";
+    ScriptedInput script;
+    std::string error;
+    EXPECT_FALSE(script.load_text(text, "big.json", error));
+    EXPECT_EQ(error.rfind("big.json:101: the script grows past 100000 steps", 0), 0u) << error;
+    EXPECT_TRUE(script.steps().empty());
+}
+
 TEST(ScriptedInput, AMissingFileAndAMissingControlAreReported) {
     ScriptedInput script;
     std::string error;
@@ -121,7 +156,8 @@ TEST(ScriptedInput, AMissingFileAndAMissingControlAreReported) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 
     test::TempDir dir;
-    dir.write("s.json", "[\n{\"at\": 0, \"type\": \"press\", \"control\": \"nowhere\"},\n{\"at\": 1, \"type\": \"release\"}\n]");
+    dir.write("s.json",
+              "[\n{\"at\": 0, \"type\": \"press\", \"control\": \"nowhere\"},\n{\"at\": 1, \"type\": \"release\"}\n]");
     ASSERT_TRUE(script.load_file(dir.file("s.json"), error)) << error;
     Recorder rec;
     EXPECT_FALSE(script.advance(5.0, rec.sink(), error));
