@@ -74,6 +74,7 @@ void GlUiRenderer::forget_gl() {
     _vao = _vbo = _ibo = _atlas_tex = 0;
     _vbo_capacity = _ibo_capacity = 0;
     _atlas_generation = 0;
+    _atlas_blocks = 0;
 }
 
 void GlUiRenderer::release() {
@@ -129,21 +130,40 @@ bool GlUiRenderer::init() {
     return true;
 }
 
+void GlUiRenderer::_clear_atlas_texture() {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _atlas_tex, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &fbo);
+}
+
 void GlUiRenderer::render(const DrawList& list, GlyphAtlas& atlas, int fb_w, int fb_h, float scale) {
     _draw_calls = 0;
     if (!_shader.valid() && !init()) return;
-    // Atlas: the whole page after a reset (or a fresh texture), else only the rows that changed.
-    int y0 = 0, y1 = 0;
-    const bool dirty = atlas.take_dirty(y0, y1);
+    // Atlas: after a reset (or with a fresh texture) the page is cleared and every block goes up;
+    // otherwise only the blocks placed since the last frame.
     glBindTexture(GL_TEXTURE_2D, _atlas_tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (_atlas_generation != atlas.generation()) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::SIZE, GlyphAtlas::SIZE, GL_RGBA, GL_UNSIGNED_BYTE,
-                        atlas.pixels());
+        _clear_atlas_texture();
+        glBindTexture(GL_TEXTURE_2D, _atlas_tex);
         _atlas_generation = atlas.generation();
-    } else if (dirty) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::SIZE, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        atlas.pixels() + size_t(y0) * GlyphAtlas::SIZE * 4);
+        _atlas_blocks = 0;
+    }
+    const auto& blocks = atlas.blocks();
+    for (; _atlas_blocks < blocks.size(); ++_atlas_blocks) {
+        const GlyphAtlas::Block& b = blocks[_atlas_blocks];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.w, b.h, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels_of(b));
     }
     if (list.commands().empty()) return;
 

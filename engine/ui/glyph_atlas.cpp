@@ -5,20 +5,31 @@
 
 namespace eld::engine {
 
-GlyphAtlas::GlyphAtlas() : _pixels(size_t(SIZE) * SIZE * 4, 0) { reset(); }
+namespace {
+uint32_t corner_key(int x, int y) { return (uint32_t(x) << 16) | uint32_t(y); }
+}  // namespace
+
+GlyphAtlas::GlyphAtlas() { reset(); }
 
 void GlyphAtlas::reset() {
-    std::fill(_pixels.begin(), _pixels.end(), 0);
-    for (int y = 0; y < WHITE_SIZE; ++y) {
-        std::memset(&_pixels[(size_t(y) * SIZE) * 4], 255, WHITE_SIZE * 4);
-    }
+    // Let go of the old page's pixels: a reset comes with a scale change, after which most glyphs differ.
+    std::vector<uint8_t>().swap(_data);
+    _blocks.clear();
+    _by_corner.clear();
+    std::vector<uint8_t> white(size_t(WHITE_SIZE) * WHITE_SIZE * 4, 255);
+    _place(0, 0, WHITE_SIZE, WHITE_SIZE, white.data());
     // Glyphs start right of the white square, with a one-pixel gap against filtering bleed.
     _shelf_x = WHITE_SIZE + 1;
     _shelf_y = 0;
     _shelf_h = WHITE_SIZE + 1;
-    _dirty_y0 = 0;
-    _dirty_y1 = SIZE;
     ++_generation;
+}
+
+void GlyphAtlas::_place(int x, int y, int w, int h, const uint8_t* rgba) {
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    _by_corner[corner_key(x, y)] = _blocks.size();
+    _blocks.push_back({x, y, w, h, _data.size()});
+    _data.insert(_data.end(), rgba, rgba + bytes);
 }
 
 bool GlyphAtlas::add(int w, int h, const uint8_t* rgba, int& out_x, int& out_y) {
@@ -31,27 +42,15 @@ bool GlyphAtlas::add(int w, int h, const uint8_t* rgba, int& out_x, int& out_y) 
     if (_shelf_y + h + 1 > SIZE) return false;
     out_x = _shelf_x;
     out_y = _shelf_y;
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(&_pixels[(size_t(out_y + row) * SIZE + out_x) * 4], rgba + size_t(row) * w * 4, size_t(w) * 4);
-    }
+    _place(out_x, out_y, w, h, rgba);
     _shelf_x += w + 1;
     _shelf_h = std::max(_shelf_h, h + 1);
-    if (_dirty_y0 == _dirty_y1) {
-        _dirty_y0 = out_y;
-        _dirty_y1 = out_y + h;
-    } else {
-        _dirty_y0 = std::min(_dirty_y0, out_y);
-        _dirty_y1 = std::max(_dirty_y1, out_y + h);
-    }
     return true;
 }
 
-bool GlyphAtlas::take_dirty(int& y0, int& y1) {
-    if (_dirty_y0 == _dirty_y1) return false;
-    y0 = _dirty_y0;
-    y1 = _dirty_y1;
-    _dirty_y0 = _dirty_y1 = 0;
-    return true;
+const GlyphAtlas::Block* GlyphAtlas::block_at(int x, int y) const {
+    auto it = _by_corner.find(corner_key(x, y));
+    return it == _by_corner.end() ? nullptr : &_blocks[it->second];
 }
 
 }  // namespace eld::engine

@@ -18,12 +18,17 @@ bool TextImage::render(std::string_view text, const TextStyle& style, float wrap
     height = std::max(1, int(std::ceil(layout.size().y * scale)));
     // Premultiplied while composing, so "over" is one multiply-add per channel.
     std::vector<float> acc(size_t(width) * height * 4, 0.0f);
-    const uint8_t* atlas = te.atlas().pixels();
+    const GlyphAtlas& atlas = te.atlas();
     for (const GlyphQuad& q : layout.quads()) {
-        const Color tint = q.outline ? style.outline_color : q.color ? Color(1.0f, 1.0f, 1.0f, style.color.a) : style.color;
+        const Color tint = q.outline ? style.outline_color
+                           : q.color ? Color(1.0f, 1.0f, 1.0f, style.color.a)
+                                     : style.color;
         const int ax = int(std::lround(q.uv0.x * GlyphAtlas::SIZE)), ay = int(std::lround(q.uv0.y * GlyphAtlas::SIZE));
-        const int gw = int(std::lround((q.uv1.x - q.uv0.x) * GlyphAtlas::SIZE));
-        const int gh = int(std::lround((q.uv1.y - q.uv0.y) * GlyphAtlas::SIZE));
+        const GlyphAtlas::Block* block = atlas.block_at(ax, ay);
+        if (!block) continue;
+        const int gw = std::min(int(std::lround((q.uv1.x - q.uv0.x) * GlyphAtlas::SIZE)), block->w);
+        const int gh = std::min(int(std::lround((q.uv1.y - q.uv0.y) * GlyphAtlas::SIZE)), block->h);
+        const uint8_t* pixels = atlas.pixels_of(*block);
         const int dx = int(std::lround(q.rect.left() * scale)), dy = int(std::lround(q.rect.top() * scale));
         for (int y = 0; y < gh; ++y) {
             const int ty = dy + y;
@@ -31,7 +36,7 @@ bool TextImage::render(std::string_view text, const TextStyle& style, float wrap
             for (int x = 0; x < gw; ++x) {
                 const int tx = dx + x;
                 if (tx < 0 || tx >= width) continue;
-                const uint8_t* s = atlas + (size_t(ay + y) * GlyphAtlas::SIZE + size_t(ax + x)) * 4;
+                const uint8_t* s = pixels + (size_t(y) * size_t(block->w) + size_t(x)) * 4;
                 const float sa = float(s[3]) / 255.0f * tint.a;
                 if (sa <= 0.0f) continue;
                 float* d = &acc[(size_t(ty) * width + tx) * 4];
@@ -45,7 +50,8 @@ bool TextImage::render(std::string_view text, const TextStyle& style, float wrap
     for (size_t i = 0; i < acc.size(); i += 4) {
         const float a = acc[i + 3];
         if (a <= 0.0f) continue;
-        for (int c = 0; c < 3; ++c) rgba[i + size_t(c)] = uint8_t(std::clamp(acc[i + size_t(c)] / a, 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int c = 0; c < 3; ++c)
+            rgba[i + size_t(c)] = uint8_t(std::clamp(acc[i + size_t(c)] / a, 0.0f, 1.0f) * 255.0f + 0.5f);
         rgba[i + 3] = uint8_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
     return true;

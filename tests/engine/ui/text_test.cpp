@@ -31,11 +31,13 @@ TEST(TextEngine, GermanLettersComeFromTheTextFontAndEmojiInColour) {
     EXPECT_GT(castle->h, 20);
     EXPECT_LT(castle->h, 48);
     // Its pixels are not grey: some pixel has clearly different channels.
-    const uint8_t* px = te.atlas().pixels();
+    const GlyphAtlas::Block* block = te.atlas().block_at(castle->atlas_x, castle->atlas_y);
+    ASSERT_NE(block, nullptr);
+    const uint8_t* px = te.atlas().pixels_of(*block);
     bool coloured = false;
     for (int y = 0; y < castle->h && !coloured; ++y) {
         for (int x = 0; x < castle->w; ++x) {
-            const uint8_t* p = px + ((size_t(castle->atlas_y + y) * GlyphAtlas::SIZE) + size_t(castle->atlas_x + x)) * 4;
+            const uint8_t* p = px + (size_t(y) * size_t(block->w) + size_t(x)) * 4;
             if (std::abs(int(p[0]) - int(p[2])) > 40) {
                 coloured = true;
                 break;
@@ -117,7 +119,10 @@ TEST(TextLayout, AnOutlineGrowsTheBoxAndDrawsBehindTheLetters) {
 
 TEST(TextLayout, MalformedUtf8BecomesReplacementCharacters) {
     std::vector<uint32_t> cps;
-    TextLayout::decode_utf8("a\xC3\xA4\xFF" "b\xE2\x82", cps);
+    TextLayout::decode_utf8(
+        "a\xC3\xA4\xFF"
+        "b\xE2\x82",
+        cps);
     EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE4, 0xFFFD, 'b', 0xFFFD, 0xFFFD}));
 }
 
