@@ -2,7 +2,10 @@
 #include "app/pack_boot.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "app/module_loader.h"
@@ -205,4 +208,25 @@ TEST_F(PackBootTest, APacksModuleRunsOnlyWhenAllowedAndOfTheRightInterface) {
     eld::engine::Engine touched;
     EXPECT_EQ(good.load(out.module_path, touched, nullptr), ModuleLoader::Result::LOADED);
     EXPECT_NE(touched.window, nullptr);
+}
+
+TEST_F(PackBootTest, TheAppStartsOnItsInstalledContentWhenThePackIsBroken) {
+    test::TempDir user;
+    const std::string progress = "[settings]\nmusic=0.5\n";
+    user.write("progress.cfg", progress);
+    user.write("update/content", std::string(4000, 'q'));
+    user.write("update/content.json", R"({"version_code": 40, "native_code": 1, "version_name": "0.40.0"})");
+    const std::string cmd = "ELD_USER_DIR='" + user.path() + "' " + ELD_BINARY_DIR +
+                            "/app/eldspire --scene demo --size 320x180 --frames 2 --fixed-dt 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("eldspire: update pack refused: content.json lacks a key"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(user.file("update/content")));
+    EXPECT_FALSE(std::filesystem::exists(user.file("update/content.json")));
+    EXPECT_EQ(user.read("progress.cfg"), progress);
 }
