@@ -426,11 +426,14 @@ TEST_F(LiveUpdate, ADamagedOrUnreachableVersionFileIsIgnored) {
 
 TEST_F(LiveUpdate, AReleaseForAnotherNativePartSendsThePlayerToTheNewApp) {
     publish("other_native", PACK_ENTRIES, 32, s().key, [](nlohmann::json& v) { v["native_code"] = 2; });
-    UpdateChecker checker(settings("other_native"));
+    UpdateChecker::Settings st = settings("other_native");
+    st.check_interval_s = 0.1;
+    UpdateChecker checker(st);
     Heard heard;
     checker.add_listener(heard.listener());
     checker.start();
-    ASSERT_TRUE(run(checker, [&] { return heard.available > 0; }));
+    // Every periodic check that finds the release tells again.
+    ASSERT_TRUE(run(checker, [&] { return heard.available >= 2; }));
     EXPECT_TRUE(heard.needs_apk);
     EXPECT_TRUE(checker.status().needs_apk);
     checker.apply_update();
