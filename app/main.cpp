@@ -27,6 +27,8 @@ namespace {
 
 // The screen every normal start opens.
 const char* const BOOT_SCREEN = "scenes/main/boot";
+// Frames after which a start on a downloaded pack counts as a good start.
+constexpr int PACK_STARTED_FRAMES = 10;
 
 }  // namespace
 
@@ -100,6 +102,12 @@ int main(int argc, char** argv) {
     if (!module_loaded && module.load(executable_folder() + app_build::MODULE_FILE, loop->engine(), &problem) !=
                               ModuleLoader::Result::LOADED) {
         std::fprintf(stderr, "eldspire: %s\n", problem.c_str());
+    }
+
+    if (engine::content().has_pack()) {
+        loop->add_frame_hook([frames = 0](double) mutable {
+            if (++frames == PACK_STARTED_FRAMES) PackBoot::started();
+        });
     }
 
     std::string first = options.scene.empty() ? BOOT_SCREEN : options.scene;

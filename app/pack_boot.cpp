@@ -14,6 +14,7 @@ using engine::UserFiles;
 void remove_pack_files() {
     UserFiles::remove(PackBoot::PACK);
     UserFiles::remove(PackBoot::RECORD);
+    UserFiles::remove(PackBoot::STARTING);
     for (const std::string& name : UserFiles::list(PackBoot::MODULE_FOLDER))
         UserFiles::remove(std::string(PackBoot::MODULE_FOLDER) + "/" + name);
 }
@@ -67,6 +68,8 @@ PackBoot::Outcome PackBoot::mount(const Settings& settings, engine::ContentOverl
     engine::PackManifest manifest;
     std::string signature, why;
     if (!read_record(manifest, signature, why)) return refuse(why);
+    if (UserFiles::read(STARTING) == std::to_string(manifest.version_code))
+        return refuse("the last start on this pack ended before its first frames");
     if (manifest.native_code != settings.native_code) {
         return refuse("pack needs native code " + std::to_string(manifest.native_code) + ", this app has " +
                       std::to_string(settings.native_code));
@@ -82,6 +85,7 @@ PackBoot::Outcome PackBoot::mount(const Settings& settings, engine::ContentOverl
     if (!overlay.mount_pack(path, &why)) return refuse(why);
     engine::PackTrust::note_accepted(manifest.version_code);
     out.pack_version = manifest.version_code;
+    UserFiles::write(STARTING, std::to_string(manifest.version_code));
 
     const std::string module_entry = "module/" + settings.module_file;
     if (settings.native_modules && !settings.module_file.empty() && overlay.exists(module_entry)) {
@@ -96,6 +100,8 @@ PackBoot::Outcome PackBoot::mount(const Settings& settings, engine::ContentOverl
     }
     return out;
 }
+
+void PackBoot::started() { UserFiles::remove(STARTING); }
 
 void PackBoot::drop(engine::ContentOverlay& overlay) {
     overlay.unmount_pack();

@@ -38,10 +38,15 @@ public:
     static constexpr const char* RECORD = "update/content.json";
     static constexpr const char* NEXT = "update/next";
     static constexpr const char* MODULE_FOLDER = "update/module";
+    // Holds the version of a pack whose start has not yet reached its first frames: a pack that
+    // crashed the last start is dropped instead of crashing every start.
+    static constexpr const char* STARTING = "update/starting";
 
     static Outcome mount(const Settings& settings, engine::ContentOverlay& overlay);
     // Unmounts the pack and deletes its files, e.g. when its module is refused.
     static void drop(engine::ContentOverlay& overlay);
+    // The game runs on the mounted pack: it no longer counts as possibly crashing.
+    static void started();
 };
 
 }  // namespace eld

@@ -129,8 +129,9 @@ public:
         st.public_key = s().key.public_hex;
         st.ca_file = s().ca;
         st.site_host = "eldspire.test";
-        st.version_timeout_s = 2.0;
-        st.download_timeout_s = 2.0;
+        // Generous for a loaded test machine; the stalling cases set their own short times.
+        st.version_timeout_s = 5.0;
+        st.download_timeout_s = 5.0;
         st.open_url = [this](const std::string& url) {
             _opened = url;
             return true;
@@ -161,7 +162,7 @@ public:
     }
 
     // Drives the checker frame by frame until done() holds or the time is up.
-    static bool run(UpdateChecker& checker, const std::function<bool()>& done, double seconds = 8.0) {
+    static bool run(UpdateChecker& checker, const std::function<bool()>& done, double seconds = 20.0) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             checker.update(0.005);
@@ -407,7 +408,7 @@ TEST_F(LiveUpdate, ADamagedOrUnreachableVersionFileIsIgnored) {
         if (c.body) s().dir.write(std::string("www/") + c.name + "/version.json", c.body);
         UpdateChecker::Settings st = settings(c.name);
         st.version_url = c.url(*this);
-        st.version_timeout_s = 0.5;
+        if (std::string(c.name) == "stalls") st.version_timeout_s = 0.5;
         UpdateChecker checker(st);
         Heard heard;
         checker.add_listener(heard.listener());

@@ -78,9 +78,17 @@ TEST_F(PackBootTest, AValidPackIsMountedOverTheInstalledContent) {
     EXPECT_EQ(_overlay.read("data/hello.json").value_or(""), "pack");
     EXPECT_EQ(PackTrust::highest_accepted(), 32);
     EXPECT_FALSE(UserFiles::exists(PackBoot::NEXT));
-    // The same pack at the next start is still the accepted one.
+    // The same pack at the next start is still the accepted one, once this start got going.
+    PackBoot::started();
     eld::engine::ContentOverlay again;
     EXPECT_EQ(PackBoot::mount(settings(), again).pack_version, 32);
+    // A start that never reached its first frames (the pack crashed it) drops the pack.
+    eld::engine::ContentOverlay after_crash;
+    PackBoot::Outcome out2 = PackBoot::mount(settings(), after_crash);
+    EXPECT_EQ(out2.pack_version, 0);
+    EXPECT_NE(out2.refused.find("ended before its first frames"), std::string::npos) << out2.refused;
+    EXPECT_TRUE(pack_files_gone());
+    EXPECT_FALSE(UserFiles::exists(PackBoot::STARTING));
 }
 
 TEST_F(PackBootTest, AStaleForeignOrBrokenPackIsDeletedAndTheInstalledContentRuns) {
@@ -201,6 +209,7 @@ TEST_F(PackBootTest, APacksModuleRunsOnlyWhenAllowedAndOfTheRightInterface) {
     EXPECT_TRUE(out.module_path.empty());
 
     // Allowed: the module is written out and loads.
+    PackBoot::started();
     eld::engine::ContentOverlay second;
     out = PackBoot::mount(settings(), second);
     ASSERT_FALSE(out.module_path.empty());

@@ -11,6 +11,7 @@ import sys
 import time
 
 root, cert, key = sys.argv[1:4]
+BIG = b"{" + b" " * (10 << 20) + b"}"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -28,9 +29,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         if path == "/big":
-            body = b"{" + b" " * (10 << 20) + b"}"
-            self._head(len(body))
-            self.wfile.write(body)
+            self._head(len(BIG))
+            self.wfile.write(BIG)
             return
         mode = None
         for prefix in ("/truncated/", "/stall/"):
