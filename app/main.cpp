@@ -1,5 +1,7 @@
-// The boot entry: reads the build settings, opens the window, loads the game module, registers the
-// app's own test scenes and opens the first screen through the screen switcher.
+// The boot entry: reads the build settings, mounts a valid downloaded content pack over the installed
+// content (deleting a stale or broken one), opens the window, loads the game module (the pack's own
+// when it brings one and the build allows it), registers the app's own test scenes and opens the
+// first screen through the screen switcher.
 //
 // Exit codes: 0 after a normal run, 1 when the game cannot run (no window or GL ES 3 context), 2 for
 // a bad command line.
@@ -9,13 +11,14 @@
 #include <string>
 
 #include "app/build_info.h"
-#include "engine/platform/demo_scene.h"
 #include "app/module_loader.h"
+#include "app/pack_boot.h"
 #include "engine/core/clock.h"
 #include "engine/core/content_overlay.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/command_line.h"
+#include "engine/platform/demo_scene.h"
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_gallery_scene.h"
 #include "engine/ui/ui_system.h"
@@ -24,6 +27,8 @@ namespace {
 
 // The screen every normal start opens.
 const char* const BOOT_SCREEN = "scenes/main/boot";
+// Frames after which a start on a downloaded pack counts as a good start.
+constexpr int PACK_STARTED_FRAMES = 10;
 
 }  // namespace
 
@@ -33,6 +38,10 @@ int main(int argc, char** argv) {
 
     engine::BuildSettings::set("eldspire/version_code", app_build::VERSION_CODE);
     engine::BuildSettings::set("eldspire/native_code", app_build::NATIVE_CODE);
+    engine::BuildSettings::set_text("eldspire/version_url", app_build::VERSION_URL);
+    engine::BuildSettings::set_text("eldspire/site_host", app_build::SITE_HOST);
+    engine::BuildSettings::set_text("eldspire/pack_public_key", app_build::PACK_PUBLIC_KEY);
+    engine::BuildSettings::set_text("eldspire/ca_file", app_build::CA_FILE);
 
     engine::AppOptions options;
     engine::CommandLine cli(&options);
@@ -42,17 +51,29 @@ int main(int argc, char** argv) {
         return !input_file.empty();
     });
     switch (cli.parse(argc, argv)) {
-        case engine::CommandLine::Result::HELP: std::printf("%s", cli.usage("eldspire").c_str()); return 0;
+        case engine::CommandLine::Result::HELP:
+            std::printf("%s", cli.usage("eldspire").c_str());
+            return 0;
         case engine::CommandLine::Result::ERROR:
             std::fprintf(stderr, "eldspire: %s\n%s", cli.error().c_str(), cli.usage("eldspire").c_str());
             return 2;
-        case engine::CommandLine::Result::OK: break;
+        case engine::CommandLine::Result::OK:
+            break;
     }
 
     // Content is read from $ELD_CONTENT_DIR when set, else from the installed content of this build,
     // so the game finds its maps wherever it is started from.
     if (const char* dir = std::getenv("ELD_CONTENT_DIR"); !dir || !*dir)
         engine::content().set_installed_root(app_build::CONTENT_DIR);
+    PackBoot::Settings pack_settings;
+    pack_settings.version_code = app_build::VERSION_CODE;
+    pack_settings.native_code = app_build::NATIVE_CODE;
+    pack_settings.public_key = app_build::PACK_PUBLIC_KEY;
+    pack_settings.native_modules = app_build::NATIVE_MODULES;
+    pack_settings.module_file = app_build::MODULE_FILE;
+    const PackBoot::Outcome pack = PackBoot::mount(pack_settings, engine::content());
+    engine::BuildSettings::set("eldspire/pack_version", pack.pack_version);
+    if (!pack.refused.empty()) std::fprintf(stderr, "eldspire: update pack refused: %s\n", pack.refused.c_str());
 
     // Declared before the loop so the module stays loaded until the loop (and every scene factory
     // from the module) is gone.
@@ -68,9 +89,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "eldspire: the game cannot run: %s\n", problem.c_str());
         return 1;
     }
-    if (module.load(executable_folder() + app_build::MODULE_FILE, loop->engine(), &problem) !=
-        ModuleLoader::Result::LOADED) {
+    // A pack's module that is refused takes its pack with it: its content may need that module.
+    bool module_loaded = false;
+    if (!pack.module_path.empty()) {
+        module_loaded = module.load(pack.module_path, loop->engine(), &problem) == ModuleLoader::Result::LOADED;
+        if (!module_loaded) {
+            std::fprintf(stderr, "eldspire: update pack refused: %s\n", problem.c_str());
+            PackBoot::drop(engine::content());
+            engine::BuildSettings::set("eldspire/pack_version", 0);
+        }
+    }
+    if (!module_loaded && module.load(executable_folder() + app_build::MODULE_FILE, loop->engine(), &problem) !=
+                              ModuleLoader::Result::LOADED) {
         std::fprintf(stderr, "eldspire: %s\n", problem.c_str());
+    }
+
+    if (engine::content().has_pack()) {
+        loop->add_frame_hook([frames = 0](double) mutable {
+            if (++frames == PACK_STARTED_FRAMES) PackBoot::started();
+        });
     }
 
     std::string first = options.scene.empty() ? BOOT_SCREEN : options.scene;
@@ -91,8 +128,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "eldspire: %s\n", problem.c_str());
             return 2;
         }
-        if (!script.install(loop->engine(), engine::ui_system(), engine::ScriptRunner::shot_folder_for(options.screenshot),
-                            options.frames == 0, problem)) {
+        if (!script.install(loop->engine(), engine::ui_system(),
+                            engine::ScriptRunner::shot_folder_for(options.screenshot), options.frames == 0, problem)) {
             std::fprintf(stderr, "eldspire: the UI cannot start: %s\n", problem.c_str());
             return 1;
         }

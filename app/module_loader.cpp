@@ -1,10 +1,9 @@
 #include "app/module_loader.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "engine/platform/engine.h"
 

@@ -14,6 +14,21 @@ int BuildSettings::get(std::string_view name) {
 
 void BuildSettings::set(const std::string& name, int value) { _values()[name] = value; }
 
-void BuildSettings::clear() { _values().clear(); }
+std::map<std::string, std::string, std::less<>>& BuildSettings::_texts() {
+    static std::map<std::string, std::string, std::less<>> texts;
+    return texts;
+}
+
+std::string BuildSettings::get_text(std::string_view name) {
+    auto it = _texts().find(name);
+    return it == _texts().end() ? std::string() : it->second;
+}
+
+void BuildSettings::set_text(const std::string& name, std::string value) { _texts()[name] = std::move(value); }
+
+void BuildSettings::clear() {
+    _values().clear();
+    _texts().clear();
+}
 
 }  // namespace eld::engine

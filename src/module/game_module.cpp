@@ -3,6 +3,7 @@
 
 #include "engine/platform/app_loop.h"
 #include "engine/platform/engine.h"
+#include "src/core/presentation/update_checker.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/sound/presentation/sound_system.h"
 #include "src/sound/sfx.h"
@@ -19,6 +20,13 @@ extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engi
     if (engine->loop && eld::SoundSystem::start()) {
         std::shared_ptr<void> stop_with_loop(nullptr, [](void*) { eld::SoundSystem::stop(); });
         engine->loop->add_frame_hook([stop_with_loop](double) { eld::Sfx::end_frame(); });
+    }
+    // The update checker lives for the whole run, over every screen change, and ends with the loop
+    // (its worker is joined before the module is closed).
+    if (engine->loop) {
+        auto checker = std::make_shared<eld::UpdateChecker>(eld::UpdateChecker::from_build());
+        checker->start();
+        engine->loop->add_frame_hook([checker](double real_dt) { checker->update(real_dt); });
     }
     return eld::engine::ENGINE_INTERFACE_VERSION;
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -54,9 +53,9 @@ TEST(CommandLine, ReadsEveryBuiltInOption) {
 }
 
 TEST(CommandLine, RejectsUnknownOptionsMissingAndBadValues) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--size", "640"},
-        {"--size", "0x100"}, {"--size", "axb"}, {"--fixed-dt=1"}, {"demo"}};
+    const std::vector<std::vector<const char*>> bad = {{"--bogus"},        {"--frames"},      {"--frames", "0"},
+                                                       {"--frames", "3x"}, {"--size", "640"}, {"--size", "0x100"},
+                                                       {"--size", "axb"},  {"--fixed-dt=1"},  {"demo"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;
@@ -164,10 +163,14 @@ TEST(Device, OnlyPlainHttpsAddressesMayBeOpened) {
         const char* url;
         bool ok;
     };
-    const Case cases[] = {{"https://example.org/eldspire.apk", true}, {"http://example.org/", false},
-                          {"file:///etc/passwd", false},           {"https://", false},
-                          {"https://a.org/x y", false},             {"https://a.org/\"; rm -rf ~", false},
-                          {"javascript:alert(1)", false},           {"HTTPS://a.org", false}};
+    const Case cases[] = {{"https://example.org/eldspire.apk", true},
+                          {"http://example.org/", false},
+                          {"file:///etc/passwd", false},
+                          {"https://", false},
+                          {"https://a.org/x y", false},
+                          {"https://a.org/\"; rm -rf ~", false},
+                          {"javascript:alert(1)", false},
+                          {"HTTPS://a.org", false}};
     for (const Case& c : cases) EXPECT_EQ(Device::is_openable_url(c.url), c.ok) << c.url;
     EXPECT_FALSE(Device::open_url("file:///etc/passwd"));
 }

@@ -1,8 +1,9 @@
+#include "app/module_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/module_loader.h"
 #include "engine/platform/engine.h"
 
 using eld::ModuleLoader;
