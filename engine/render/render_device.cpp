@@ -1,10 +1,10 @@
 #include "engine/render/render_device.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/custom_shader.h"
@@ -57,8 +57,10 @@ bool RenderDevice::init(std::string* problem) {
         const char* name;
     };
     Build builds[] = {
-        {builtin.main.get(), shader_sources::surface_vertex("", false, false), shader_sources::surface_fragment("", false), "surface"},
-        {builtin.shadow.get(), shader_sources::surface_vertex("", false, true), shader_sources::surface_fragment("", true), "surface shadow"},
+        {builtin.main.get(), shader_sources::surface_vertex("", false, false),
+         shader_sources::surface_fragment("", false), "surface"},
+        {builtin.shadow.get(), shader_sources::surface_vertex("", false, true),
+         shader_sources::surface_fragment("", true), "surface shadow"},
         {&_sky, shader_sources::SKY_VERTEX, shader_sources::SKY_FRAGMENT, "sky"},
         {&_particles, shader_sources::PARTICLE_VERTEX, shader_sources::PARTICLE_FRAGMENT, "particles"},
         {&_bright, shader_sources::POST_VERTEX, shader_sources::BRIGHT_FRAGMENT, "glow bright pass"},
@@ -392,8 +394,10 @@ void RenderDevice::_draw_batches(const std::vector<Batch>& batches, bool shadow,
             _set_material(*prog, mat, shadow);
             current_mat = mat;
             bool cull = !mat->double_sided && !mat->billboard;
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             if (!shadow && mat->blended()) {
                 glBlendFunc(GL_SRC_ALPHA, mat->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             }
@@ -506,6 +510,9 @@ void RenderDevice::_draw_particles(RenderQueue& q, RenderStats* stats) {
         _particles.set("u_c1", p.color_end);
         _particles.set("u_energy", p.energy);
         if (int l = _particles.location("u_seed"); l >= 0) glUniform1ui(l, p.seed);
+        _particles.set("u_box", p.emission_box);
+        _particles.set("u_look", Vec4(p.color_per_particle ? 1.0f : 0.0f, p.fade_edges ? 1.0f : 0.0f, p.turbulence,
+                                      p.turbulence_scale));
         glBlendFunc(GL_ONE, p.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, p.amount);
         stats->draw_calls++;
