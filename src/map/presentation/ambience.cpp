@@ -244,7 +244,9 @@ void Ambience::_add_clouds() {
     }
 }
 
-void Ambience::light(Environment& env, DirectionalLight& sun) const {
+void Ambience::light(Environment& env, DirectionalLight& sun) {
+    _environment = &env;
+    _sun = &sun;
     const SkyRecord& s = sky_for(_theme);
     const bool fine = _quality > Settings::LOW;
     env.sky_top = s.top;
@@ -267,6 +269,7 @@ void Ambience::update(float delta) {
         const Vec2 size = _size;
         const std::string theme = _theme;
         setup(size, theme);
+        if (_environment && _sun) light(*_environment, *_sun);
     }
     if (delta > 0.0f) _time += delta;
     _place_birds();

@@ -54,7 +54,8 @@ public:
     void setup(Vec2 map_size, const std::string& theme);
     void setup(Vec2 map_size, const std::string& theme, int quality);
     // Sky gradient, ambient light, glow and the sun of the theme; glow and shadows only above Low.
-    void light(engine::Environment& environment, engine::DirectionalLight& sun) const;
+    // Both are remembered and set anew when the quality changes; they must outlive the ambience.
+    void light(engine::Environment& environment, engine::DirectionalLight& sun);
     // Game seconds: birds circle, clouds drift. Rebuilds first when the quality setting changed.
     void update(float delta);
 
@@ -85,6 +86,8 @@ private:
     std::vector<engine::Node*> _wings;
     std::vector<engine::Node*> _clouds;
     engine::MaterialPtr _cloud_material;
+    engine::Environment* _environment = nullptr;
+    engine::DirectionalLight* _sun = nullptr;
 
     void _clear();
     void _add_birds(int count);
