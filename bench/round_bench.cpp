@@ -187,9 +187,14 @@ void BM_RoundFrameWithMechanics(benchmark::State& state) {
     long long frames = 0;
     double seconds = 0.0;
     g_allocations = 0;
+    long long storm_frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         round.keep_load(300);
+        // A storm that blew over is called up again at once.
+        MapMechanics& m = *round.level->mechanics;
+        if (mechanic == "sandstorm" && !m.sandstorm_active() && m.storm_warning() <= 0.0f) m.on_wave_started(4);
+        storm_frames += m.sandstorm_active() ? 1 : 0;
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         g_counting = true;
@@ -200,7 +205,7 @@ void BM_RoundFrameWithMechanics(benchmark::State& state) {
     }
     state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["storm"] = round.level->mechanics->sandstorm_active() ? 1.0 : 0.0;
+    state.counters["storm_share"] = static_cast<double>(storm_frames) / static_cast<double>(std::max(frames, 1LL));
     state.counters["fog_banks"] = static_cast<double>(round.level->mechanics->fog_banks().size());
     state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
     state.counters["towers"] = static_cast<double>(round.level->towers.size());

@@ -1,6 +1,7 @@
 // Each landscape of the ten regions on the round screen at 1280x720 on High quality (Release tree), with its sky,
 // sun, particles, birds and cloud shadows; the pictures go to build/screenshots/theme_<id>.png to be
-// looked at side by side. The swamp shot also carries the fog banks of a fog map.
+// looked at side by side. The swamp shot also carries the fog banks of a fog map, the desert shot the
+// sandstorm's veil and the volcano shot a lava warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,19 @@ TEST_P(ThemeShot, LandscapeOnHighQuality) {
         engine::ScriptRunner runner;
         ASSERT_TRUE(runner.load(dir.file("shot.json"), error)) << error;
         ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), shots, true, problem)) << problem;
+        // The desert shot wears the storm's veil and the volcano shot a lava warning, as the mechanics show them.
+        bool dressed = false;
+        loop.add_frame_hook([&](double) {
+            auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+            if (!screen || !screen->level() || dressed) return;
+            dressed = true;
+            if (theme == "desert") screen->storm_tint(MapMechanics::STORM_TINT);
+            if (theme == "volcano") {
+                const Vec2 spot = screen->level()->routes[0]->position_at(screen->level()->routes[0]->length() * 0.5f);
+                screen->lava_warning_added(1, Vec3(spot.x, 0.07f, spot.y), MapMechanics::LAVA_RADIUS);
+                screen->lava_warning_glowed(1, 3.0f);
+            }
+        });
         loop.screens().open(LevelScreen::NAME);
         loop.run();
         EXPECT_FALSE(runner.failed()) << runner.error();
@@ -78,7 +92,10 @@ TEST_P(ThemeShot, LandscapeOnHighQuality) {
         const Ambience& life = *screen->ambience();
         EXPECT_EQ(life.quality(), START);
         EXPECT_EQ(screen->environment().sky_top, Ambience::sky_for(theme).top);
-        if (theme == "swamp") EXPECT_EQ(screen->mechanics_view()->fog_banks(), MapMechanics::FOG_BANKS);
+        const MechanicsView& shown = *screen->mechanics_view();
+        EXPECT_EQ(shown.fog_banks(), theme == "swamp" ? MapMechanics::FOG_BANKS : 0);
+        EXPECT_FLOAT_EQ(shown.storm_opacity(), theme == "desert" ? MapMechanics::STORM_TINT : 0.0f);
+        EXPECT_EQ(shown.lava_warnings(), theme == "volcano" ? 1 : 0);
         // A change of the quality setting thins or fills the landscape's life on the next frame.
         const int before = life.particle_count();
         Settings::set_quality(THEN);
