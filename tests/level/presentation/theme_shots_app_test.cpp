@@ -1,6 +1,7 @@
-// Each landscape of the ten regions on the round screen at 1280x720 on High quality (Release tree), with its sky,
-// sun, particles, birds and cloud shadows; the pictures go to build/screenshots/theme_<id>.png to be
-// looked at side by side. The swamp shot also carries the fog banks of a fog map, the desert shot the
+// Each landscape of the ten regions on the round screen at 1280x720 on High quality (Release tree),
+// with its sky, sun, particles, birds and cloud shadows; the pictures go to
+// build/screenshots/theme_<id>.png (under the sanitizers on Low: theme_<id>_low.png) to be looked at
+// side by side. The swamp shot also carries the fog banks of a fog map, the desert shot the
 // sandstorm's veil and the volcano shot a lava warning.
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_P(ThemeShot, LandscapeOnHighQuality) {
     map->theme = theme;
     if (theme == "swamp") map->mechanic = "fog";
     test::TempDir dir;
-    const std::string shot = "theme_" + theme;
+    const std::string shot = "theme_" + theme + (START == Settings::HIGH ? "" : "_low");
     dir.write("shot.json", R"([{"at": 0.4, "type": "screenshot", "name": ")" + shot + R"("}])");
     LevelSetup setup;
     setup.map = STAGE;
@@ -114,10 +115,16 @@ TEST_P(ThemeShot, LandscapeOnHighQuality) {
     EXPECT_TRUE(std::filesystem::exists(shots + "/" + shot + ".png")) << shot;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// The three that show a mechanic as well; the Release tree photographs all ten.
+INSTANTIATE_TEST_SUITE_P(ThemeShots, ThemeShot, ::testing::Values("desert", "volcano", "swamp"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+#else
 INSTANTIATE_TEST_SUITE_P(ThemeShots, ThemeShot,
                          ::testing::Values("meadow", "forest", "snow", "desert", "volcano", "swamp", "coast", "sky",
                                            "shadow", "celestial"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+#endif
 
 }  // namespace
 }  // namespace eld
