@@ -12,6 +12,7 @@
 #include "src/enemies/enemy_data.h"
 #include "src/level/build_bot.h"
 #include "src/level/level.h"
+#include "src/level/map_mechanics.h"
 #include "src/level/null_presenter.h"
 #include "src/progression/progress.h"
 
@@ -66,8 +67,24 @@ struct BusyRound {
     std::shared_ptr<EnemyData> sturdy;
     std::vector<float> start_distance;
 
-    BusyRound(int monsters, int tower_count) {
+    BusyRound(int monsters, int tower_count, const std::string& mechanic = "") {
         use_repo_content();
+        engine::clear_record_caches();
+        if (!mechanic.empty()) {
+            // The boss stage dressed with the mechanic, its lava spots and an ice and a quicksand patch
+            // on each route.
+            if (auto map = engine::load_record<MapData>(MAP)) {
+                map->mechanic = mechanic;
+                map->lava_spots.clear();
+                map->fast_zones.clear();
+                for (const auto& points : map->all_routes()) {
+                    const Vec2 a = points[points.size() / 3], b = points[points.size() * 2 / 3];
+                    map->lava_spots.push_back(a + Vec2(0.0f, 2.0f));
+                    map->fast_zones.push_back(Vec3(a.x, a.y, 1.5f));
+                    map->slow_zones.push_back(Vec3(b.x, b.y, 1.5f));
+                }
+            }
+        }
         LevelSetup setup;
         setup.map = MAP;
         setup.from_session = false;
@@ -152,6 +169,49 @@ void BM_RoundFrame(benchmark::State& state) {
     state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
 }
 BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
+
+// The same busy frame with each map mechanic at work (0 fog, 1 sandstorm, 2 lava) and speed zones
+// on every route: fog banks drifting, the storm blowing, lava warnings pulsing and erupting.
+void BM_RoundFrameWithMechanics(benchmark::State& state) {
+    const char* mechanics[] = {"fog", "sandstorm", "lava"};
+    const std::string mechanic = mechanics[state.range(0)];
+    state.SetLabel(mechanic);
+    BusyRound round(500, 100, mechanic);
+    // The waves run (lava counts only then), and a storm is on its way.
+    round.level->start_next_wave();
+    round.level->mechanics->on_wave_started(4);
+    for (int i = 0; i < 300; ++i) {
+        round.keep_load(300);
+        round.level->update(Level::STEP);
+    }
+    long long frames = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    long long storm_frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        // A storm that blew over is called up again at once.
+        MapMechanics& m = *round.level->mechanics;
+        if (mechanic == "sandstorm" && !m.sandstorm_active() && m.storm_warning() <= 0.0f) m.on_wave_started(4);
+        storm_frames += m.sandstorm_active() ? 1 : 0;
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        round.level->update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["storm_share"] = static_cast<double>(storm_frames) / static_cast<double>(std::max(frames, 1LL));
+    state.counters["fog_banks"] = static_cast<double>(round.level->mechanics->fog_banks().size());
+    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
+    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    engine::clear_record_caches();
+}
+BENCHMARK(BM_RoundFrameWithMechanics)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRound(benchmark::State& state) {
     use_repo_content();

@@ -30,7 +30,9 @@
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/level/map_mechanics.h"
 #include "src/level/presentation/level_screen.h"
+#include "src/map/map_data.h"
 #include "src/map/presentation/map_view.h"
 #include "src/progression/progress.h"
 #include "src/progression/settings.h"
@@ -327,5 +329,77 @@ void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
     engine::ui_system().uninstall();
 }
 BENCHMARK(BM_ZoomedInHighGrassFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The landscape's life on High quality, one theme per argument (in region order), on the boss stage
+// with fog banks drifting, 300 monsters and 60 towers: 3D draw calls, and the CPU time of the views
+// (ambience and mechanics among them) and the HUD per frame.
+void BM_AmbienceHighFrame(benchmark::State& state) {
+    const std::string theme = MapData::THEMES[size_t(state.range(0))];
+    state.SetLabel(theme);
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-ambience-bench");
+    Progress::reload();
+    Settings::set_quality(Settings::HIGH);
+    engine::clear_record_caches();
+    auto map = engine::load_record<MapData>(LevelSetup{}.map);
+    if (map) {
+        map->theme = theme;
+        map->mechanic = "fog";
+    }
+    engine::AppLoop loop(window_options());
+    if (!start_loop(loop, state)) return;
+    {
+        LevelScreen screen;
+        enter_default_round(screen, loop);
+        Level& level = *screen.level();
+        auto goblin = engine::load_record<EnemyData>("data/enemies/goblin");
+        for (int i = 0; i < 300 && goblin; ++i) {
+            const int route = i % static_cast<int>(level.routes.size());
+            level.spawn(goblin, level.routes[size_t(route)]->length() * 0.9f * float(i) / 300.0f, nullptr, route);
+        }
+        level.economy.gold = 1e7;
+        int built = 0;
+        for (int y = 0; y < level.grid->height() && built < 60; y += 2)
+            for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
+                const Cell c(x, y);
+                if (level.grid->is_buildable(c) && level.grid->dist_to_routes(level.grid->cell_center(c)) <= 4.0f &&
+                    level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c))
+                    ++built;
+            }
+        int w = 0, h = 0;
+        loop.window().drawable_size(&w, &h);
+        engine::Viewport vp{0, 0, w, h};
+        engine::ui_system().resize(w, h, w, h);
+        const float dt = 1.0f / 60.0f;
+        double view_ms = 0.0;
+        int draws = 0;
+        int64_t frames = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            // The fog drifts with the round's map mechanics step.
+            level.mechanics->update(dt);
+            engine::animator().update(dt, dt);
+            screen.update_views(dt, dt);
+            engine::ui_system().build_frame();
+            view_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            screen.world().purge_freed();
+            screen.render(loop.renderer(), vp);
+            draws = loop.renderer().stats().draw_calls;
+            engine::ui_system().render(w, h);
+            glFinish();
+            ++frames;
+        }
+        loop.renderer().save_screenshot(
+            std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_ambience_" + theme + ".png", vp);
+        state.counters["draw_calls"] = draws;
+        state.counters["ms_per_frame"] = frames ? view_ms / double(frames) : 0.0;
+        state.counters["particles"] = screen.ambience() ? screen.ambience()->particle_count() : 0;
+        state.counters["birds"] = screen.ambience() ? screen.ambience()->bird_count() : 0;
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+    engine::clear_record_caches();
+}
+BENCHMARK(BM_AmbienceHighFrame)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -14,8 +14,10 @@ public:
     bool one_shot = false;
     // Game time (seconds) at which emission starts; see restart().
     double emit_start = 0.0;
-    // Spawn volume: a sphere of this radius around the node.
+    // Spawn volume: a sphere of this radius around the node, or, when any half extent is above 0,
+    // the box of these half extents.
     float emission_radius = 0.1f;
+    Vec3 emission_box{0.0f};
     // Launch direction (node space) and the cone half-angle around it, in radians.
     Vec3 direction{0.0f, 1.0f, 0.0f};
     float spread = 0.35f;
@@ -26,6 +28,14 @@ public:
     float size_end = 0.05f;
     Color color_start{1.0f};
     Color color_end{1.0f, 1.0f, 1.0f, 0.0f};
+    // Each particle keeps one colour picked between color_start and color_end, instead of going
+    // from the one to the other over its life.
+    bool color_per_particle = false;
+    // Opacity rises from 0 over the first 15 % of a life and falls back to 0 over the last 15 %.
+    bool fade_edges = false;
+    // A wandering drift on a smooth noise field: how far it carries (units) and the field's scale.
+    float turbulence = 0.0f;
+    float turbulence_scale = 3.0f;
     // Colours are multiplied by this before output (above 1 they glow with bloom).
     float energy = 1.0f;
     bool additive = true;

@@ -553,6 +553,9 @@ void RenderDevice::_draw_particles(RenderQueue& q, RenderStats* stats) {
         _particles.set("u_c1", p.color_end);
         _particles.set("u_energy", p.energy);
         if (int l = _particles.location("u_seed"); l >= 0) glUniform1ui(l, p.seed);
+        _particles.set("u_box", p.emission_box);
+        _particles.set("u_look", Vec4(p.color_per_particle ? 1.0f : 0.0f, p.fade_edges ? 1.0f : 0.0f, p.turbulence,
+                                      p.turbulence_scale));
         glBlendFunc(GL_ONE, p.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, p.amount);
         stats->draw_calls++;

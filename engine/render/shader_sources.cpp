@@ -268,6 +268,9 @@ uniform vec2 u_size;
 uniform vec4 u_c0;
 uniform vec4 u_c1;
 uniform uint u_seed;
+uniform vec3 u_box;
+// x: one colour per particle, y: fade in and out, z: turbulence strength, w: its noise scale.
+uniform vec4 u_look;
 out vec4 v_color;
 out vec2 v_uv;
 uint hash(uint x) {
@@ -295,7 +298,10 @@ void main() {
     uint s = hash(uint(gl_InstanceID) * 747796405u + hash(uint(cycle) ^ u_seed));
     // Spawn point in a sphere.
     vec3 sp = vec3(rnd(s), rnd(s), rnd(s)) * 2.0 - 1.0;
-    sp = normalize(sp + vec3(1e-4)) * u_radius * pow(rnd(s), 0.333);
+    if (max(u_box.x, max(u_box.y, u_box.z)) > 0.0)
+        sp *= u_box;
+    else
+        sp = normalize(sp + vec3(1e-4)) * u_radius * pow(rnd(s), 0.333);
     // Direction in a cone around u_dir.
     vec3 axis = normalize(u_dir);
     vec3 side = abs(axis.y) < 0.99 ? normalize(cross(axis, vec3(0.0, 1.0, 0.0))) : vec3(1.0, 0.0, 0.0);
@@ -304,10 +310,20 @@ void main() {
     float theta = u_spread * sqrt(rnd(s));
     vec3 dir = axis * cos(theta) + (side * cos(phi) + up2 * sin(phi)) * sin(theta);
     float speed = mix(u_speed.x, u_speed.y, rnd(s));
+    float pick = rnd(s);
     vec3 world = (u_model * vec4(sp, 1.0)).xyz + mat3(u_model) * dir * speed * age + 0.5 * u_gravity * age * age;
+    if (u_look.z > 0.0) {
+        // Drift along a field of slow waves that depends on where the particle is.
+        vec3 q = world / max(u_look.w, 0.01);
+        float ph = pick * 6.2831853;
+        world += u_look.z * 0.25 * vec3(sin(q.z * 1.7 + age * 0.9 + ph) + sin(q.y * 2.3 + age * 0.5),
+                                        0.5 * sin(q.x * 1.3 + age * 1.1 + ph),
+                                        cos(q.x * 1.9 + age * 0.7 + ph) + sin(q.y * 1.1 + age * 0.6));
+    }
     float size = mix(u_size.x, u_size.y, k);
     vec3 wp = world + (u_cam_right * a_corner.x + u_cam_up * a_corner.y) * size;
-    v_color = mix(u_c0, u_c1, k);
+    v_color = mix(u_c0, u_c1, u_look.x > 0.5 ? pick : k);
+    if (u_look.y > 0.5) v_color.a *= clamp(min(k / 0.15, (1.0 - k) / 0.15), 0.0, 1.0);
     v_uv = a_corner + 0.5;
     gl_Position = u_view_proj * vec4(wp, 1.0);
 }

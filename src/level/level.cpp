@@ -11,6 +11,7 @@
 #include "src/core/damage.h"
 #include "src/enemies/route_chooser.h"
 #include "src/level/level_presenter.h"
+#include "src/level/map_mechanics.h"
 #include "src/progression/game_session.h"
 #include "src/progression/research.h"
 #include "src/waves/wave_set.h"
@@ -49,6 +50,8 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
     economy = Economy(map_data->start_gold * difficulty->start_gold_mult * Research::mult("start_gold"));
     _gold_bonus = Research::bonus("gold_kill");
     _connect();
+    mechanics = std::make_unique<MapMechanics>();
+    mechanics->setup(*this, _presenter);
     Progress::set_value("maps", "last", map_index);
 
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
@@ -254,13 +257,14 @@ void Level::_update_tower_modifiers(float delta) {
 
 void Level::_update_map_mechanics(float delta) {
     _sandstorm_timer = std::max(_sandstorm_timer - delta, 0.0f);
-    // Fog, crystals, sandstorm and lava join the round with the map mechanics.
+    mechanics->update(delta);
 }
 
 void Level::_update_tower_ranges() {
-    const float storm = _sandstorm_timer > 0.0f ? 0.75f : 1.0f;
+    // A monster's sandstorm and the map's do not add up.
+    const float storm = _sandstorm_timer > 0.0f || mechanics->sandstorm_active() ? 0.75f : 1.0f;
     const float cry = _war_cry_timer > 0.0f ? _war_cry_range : 1.0f;
-    for (const auto& t : towers) t->range_mult = storm * grid->range_bonus(t->pos) * cry;
+    for (const auto& t : towers) t->range_mult = storm * mechanics->fog_mult(t->pos) * grid->range_bonus(t->pos) * cry;
 }
 
 bool Level::_move_monsters(float delta) {
@@ -579,6 +583,7 @@ bool Level::start_next_wave() {
 }
 
 void Level::_on_wave_started(int number) {
+    mechanics->on_wave_started(number);
     _presenter.sound("wave", -6.0f);
     std::string fresh;
     std::string tip;

@@ -27,6 +27,7 @@
 namespace eld {
 
 class LevelPresenter;
+class MapMechanics;
 
 // What a round plays when no game session says otherwise; every path is a content record path.
 struct LevelSetup {
@@ -101,6 +102,8 @@ public:
     std::unique_ptr<CitadelState> citadel;
     Economy economy;
     std::unique_ptr<WaveRunner> waves;
+    // Fog, sandstorm, lava and the ground's pull on monsters.
+    std::unique_ptr<MapMechanics> mechanics;
     // Living monsters in spawn order.
     std::vector<EnemyLogic*> enemies;
     // In build order; shared because a shot in flight keeps its tower's values.

@@ -1,5 +1,6 @@
 #pragma once
 // Index: views (monsters, towers, projectiles, ruins, citadel) · effects · sound and device · banner
+// · map mechanics
 // · HUD (gold, citadel, waves, boss bar, info line, end panel) · story.
 #include <optional>
 #include <span>
@@ -105,6 +106,22 @@ public:
     virtual void vibrate(int milliseconds) { _note({"vibrate", {}, float(milliseconds)}); }
 
     virtual void banner(const std::string& text, float seconds) { _note({"banner", text, seconds}); }
+
+    // --- map mechanics: fog banks (index in the order they were made), the storm's veil over the
+    // screen (0 = clear), lava warnings (a glowing disc until its eruption, named by id)
+    virtual void fog_bank_added(int index, Vec3 centre, float radius) {
+        _note({"fog_bank_added", {}, float(index), centre.x, radius});
+    }
+    virtual void fog_bank_moved(int index, Vec3 centre) {
+        _note({"fog_bank_moved", {}, float(index), centre.x, centre.z});
+    }
+    virtual void storm_tint(float opacity) { _note({"storm_tint", {}, opacity}); }
+    virtual void lava_warning_added(int id, Vec3 spot, float radius) {
+        _note({"lava_warning_added", {}, float(id), spot.x, radius});
+    }
+    // glow: the disc's glow strength now.
+    virtual void lava_warning_glowed(int id, float glow) { _note({"lava_warning_glowed", {}, float(id), glow}); }
+    virtual void lava_warning_removed(int id) { _note({"lava_warning_removed", {}, float(id)}); }
 
     // --- HUD
     virtual void set_gold(int gold) { _note({"set_gold", {}, float(gold)}); }

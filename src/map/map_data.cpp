@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/record_reader.h"
@@ -217,6 +218,14 @@ void MapData::load(engine::RecordReader& r) {
     if (map_index < 1) r.problem("map_index", "must be 1 or more");
     if (tree_count < 0) r.problem("tree_count", "must not be negative");
     if (rock_count < 0) r.problem("rock_count", "must not be negative");
+    auto known = [](const auto& ids, const std::string& id) {
+        return std::find(ids.begin(), ids.end(), std::string_view(id)) != ids.end();
+    };
+    if (!known(THEMES, theme)) r.problem("theme", "unknown theme \"" + theme + "\": drawn as the meadow");
+    if (!mechanic.empty() && !known(MECHANICS, mechanic)) {
+        r.problem("mechanic", "unknown mechanic \"" + mechanic + "\": the map plays without one");
+        mechanic.clear();
+    }
     for (const MapProblem& p : problems()) r.problem(p.key, p.message);
     _make_safe();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     static constexpr int MAX_FEATURES = 64;
     // Trees, and rocks, to scatter.
     static constexpr int MAX_OBSTACLES = 2048;
+    // The landscapes of the ten regions, and the special rules a map may declare.
+    static constexpr std::array<const char*, 10> THEMES = {"meadow", "forest", "snow", "desert", "volcano",
+                                                           "swamp",  "coast",  "sky",  "shadow", "celestial"};
+    static constexpr std::array<const char*, 4> MECHANICS = {"fog", "crystals", "sandstorm", "lava"};
 
     std::string map_name;
     // Start gold on Normal; the difficulty multiplies it.
@@ -73,9 +78,9 @@ public:
     std::string hazard_name = "Lava";
     std::string description;
     std::string mechanic_text;
-    // "meadow", "forest", "snow", "desert" or "volcano".
+    // One of THEMES; another id is a content mistake, drawn like the meadow.
     std::string theme = "meadow";
-    // "fog", "crystals", "sandstorm", "lava" or empty.
+    // One of MECHANICS or empty; another id is a content mistake and plays as none.
     std::string mechanic;
     // Path of the stage's wave set; the round loads it, as waves lie above the map.
     std::string wave_set;

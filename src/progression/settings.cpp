@@ -39,8 +39,10 @@ void Settings::set_quality(int q) {
     apply();
 }
 
-double Settings::particle_mult() {
-    switch (quality()) {
+double Settings::particle_mult() { return particle_mult(quality()); }
+
+double Settings::particle_mult(int quality) {
+    switch (quality) {
         case LOW:
             return 0.3;
         case MEDIUM:

@@ -23,6 +23,8 @@ public:
     static int quality();
     static void set_quality(int quality);
     static double particle_mult();
+    // The particle share of a quality level: 0.3, 0.6, 1.0 for LOW, MEDIUM, HIGH.
+    static double particle_mult(int quality);
     static double render_scale();
     static int fps();
     static void set_fps(int fps);

@@ -206,3 +206,18 @@ TEST_F(MapDataLoad, ASoundMapHasNoProblems) {
     ASSERT_EQ(d.problems().size(), 1u);
     EXPECT_EQ(d.problems()[0].message, "route 0 leaves the map at (20.00, -1.00)");
 }
+
+TEST_F(MapDataLoad, UnknownThemeAndMechanicAreReportedAndTheMapPlaysWithoutTheMechanic) {
+    dir.write("data/levels/odd.json", R"({
+        "portal_pos": [1, 10], "citadel_pos": [27, 10], "path_points": [[1, 10], [24, 10]],
+        "theme": "jungle", "mechanic": "earthquake"
+    })");
+    auto d = engine::load_record<MapData>("data/levels/odd");
+    ASSERT_TRUE(d);
+    const auto text = ::testing::PrintToString(problems());
+    EXPECT_NE(text.find("jungle"), std::string::npos) << text;
+    EXPECT_NE(text.find("earthquake"), std::string::npos) << text;
+    EXPECT_TRUE(d->mechanic.empty());
+    // The views draw an unknown landscape as the meadow; the id stays for them to decide.
+    EXPECT_EQ(d->theme, "jungle");
+}

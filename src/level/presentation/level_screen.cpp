@@ -70,33 +70,25 @@ void LevelScreen::enter(Engine& engine) {
     // The views exist before the round, whose set-up already reports monsters, towers and ruins.
     _views = std::make_unique<RoundViews>(_kit, *_round);
     _range = std::make_unique<RangeDisc>(_kit, *_round);
+    _mechanics = std::make_unique<MechanicsView>(_kit, *_round);
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     _level = std::make_unique<Level>(*this, next_setup());
     _hud->set_towers(_level->towers_available);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
 
-    // Sky, sun and the map.
-    _environment.sky_top = Color(0.22f, 0.45f, 0.85f, 1.0f);
-    _environment.sky_horizon = Color(0.75f, 0.86f, 0.97f, 1.0f);
-    _environment.sky_ground = Color(0.3f, 0.36f, 0.25f, 1.0f);
-    _environment.ambient_energy = 0.55f;
+    // The map, and its landscape's sky, sun and life.
     _environment.glow_threshold = 1.0f;
-    _environment.glow_intensity = 0.7f;
     auto* sun = _world.add<DirectionalLight>();
-    sun->direction = Vec3(-0.45f, -1.0f, -0.35f);
-    sun->color = Color(1.0f, 0.96f, 0.88f, 1.0f);
-    sun->energy = 1.5f;
-    // Shadows and glow are what Low quality gives up first: on a weak phone they cost the most.
-    const bool low = Settings::quality() == Settings::LOW;
-    sun->shadows = !low;
-    _environment.glow = !low;
     // Lower qualities take the coarser shapes sooner, so a crowded round stays within a phone's budget.
     static constexpr float DETAIL[3] = {0.35f, 0.6f, 1.0f};
     if (engine.renderer) engine.renderer->set_detail(DETAIL[std::clamp(Settings::quality(), 0, 2)]);
     _map = std::make_unique<MapView>(_kit, *_round);
     _map->build(*_level->grid);
     _map->follow(*_level->grid);
+    _ambience = std::make_unique<Ambience>(_kit, *_round);
+    _ambience->setup(Vec2(_level->map_data->size) * _level->map_data->cell_size, _level->map_data->theme);
+    _ambience->light(_environment, *sun);
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
     _drag = std::make_unique<BuildDrag>(*_level, *this, *_hud, *_map, _rig, *_views, *_range, _kit, *_round);
     // The map's landscape names its music.
@@ -138,6 +130,8 @@ void LevelScreen::exit() {
     // The grid goes with the round.
     if (_map) _map->unfollow();
     _level.reset();
+    _ambience.reset();
+    _mechanics.reset();
     _views.reset();
     _range.reset();
     _hud.reset();
@@ -213,6 +207,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _views->update(game_dt, _frame);
     _drag->update_ghost(real_dt, _frame);
     _citadel->update(game_dt);
+    _ambience->update(game_dt);
+    _mechanics->update(_rig);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
     if (_selected || _citadel_selected) {

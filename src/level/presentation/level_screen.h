@@ -17,10 +17,12 @@
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 #include "src/level/presentation/build_drag.h"
+#include "src/level/presentation/mechanics_view.h"
 #include "src/level/presentation/range_disc.h"
 #include "src/level/presentation/round_input.h"
 #include "src/level/presentation/round_picker.h"
 #include "src/level/presentation/round_views.h"
+#include "src/map/presentation/ambience.h"
 #include "src/map/presentation/map_view.h"
 #include "src/ui/level_hud.h"
 
@@ -104,6 +106,8 @@ public:
     Level* level() const { return _level.get(); }
     LevelHud* hud() const { return _hud.get(); }
     MapView* map_view() const { return _map.get(); }
+    Ambience* ambience() const { return _ambience.get(); }
+    MechanicsView* mechanics_view() const { return _mechanics.get(); }
     CameraRig& rig() { return _rig; }
     TowerLogic* selected() const { return _selected; }
     int enemy_views() const { return _views ? _views->enemies() : 0; }
@@ -141,6 +145,16 @@ public:
     void music(std::string_view name) override;
     void vibrate(int milliseconds) override;
     void banner(const std::string& text, float seconds) override;
+    void fog_bank_added(int index, Vec3 centre, float radius) override {
+        _mechanics->fog_bank_added(index, centre, radius);
+    }
+    void fog_bank_moved(int index, Vec3 centre) override { _mechanics->fog_bank_moved(index, centre); }
+    void storm_tint(float opacity) override { _mechanics->storm_tint(opacity); }
+    void lava_warning_added(int id, Vec3 spot, float radius) override {
+        _mechanics->lava_warning_added(id, spot, radius);
+    }
+    void lava_warning_glowed(int id, float glow) override { _mechanics->lava_warning_glowed(id, glow); }
+    void lava_warning_removed(int id) override { _mechanics->lava_warning_removed(id); }
     void set_gold(int gold) override;
     void set_citadel_hp(float hp, float max_hp) override;
     void citadel_alarm() override;
@@ -164,6 +178,8 @@ private:
     std::unique_ptr<LevelHud> _hud;
     std::unique_ptr<Level> _level;
     std::unique_ptr<MapView> _map;
+    std::unique_ptr<Ambience> _ambience;
+    std::unique_ptr<MechanicsView> _mechanics;
     std::unique_ptr<CitadelView> _citadel;
     CameraRig _rig;
     engine::Node* _round = nullptr;
