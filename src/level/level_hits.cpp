@@ -10,6 +10,7 @@
 #include "src/core/damage.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
+#include "src/level/round_save.h"
 #include "src/progression/game_session.h"
 #include "src/towers/tower_attack.h"
 
@@ -493,6 +494,10 @@ void Level::_on_defeat() {
 }
 
 void Level::_finish_round(bool won, int star_count, int waves_done) {
+    // One booking per ending, however the player leaves the panel.
+    if (_booked) return;
+    _booked = true;
+    RoundSave::clear();
     _last_reward = Progress::record_result(map_index, stage, difficulty_id, won, star_count, _flawless && won,
                                            waves_done, endless);
     if (!endless) _presenter.show_rewards(_last_reward.runes, _last_reward.gems, _last_reward.lines);
