@@ -35,15 +35,8 @@ Memory& memory() {
 
 std::string full_path() { return engine::UserFiles::full_path(RoundSave::FILE_NAME); }
 
-// The content path of a tower definition: base towers live under data/towers, fusion and master
-// towers under data/fusions.
-std::string tower_path(const TowerData& data) {
-    for (const char* folder : {"data/towers/", "data/fusions/"}) {
-        std::string path = folder + data.id;
-        if (engine::load_record<TowerData>(path).get() == &data) return path;
-    }
-    return "data/towers/" + data.id;
-}
+// The content path of a tower definition, as the loader names it.
+std::string tower_path(const TowerData& data) { return data.path.empty() ? "data/towers/" + data.id : data.path; }
 
 CfgValue generator(const engine::Pcg32& g) {
     return CfgValue::List{CfgValue(static_cast<int64_t>(g.state())), CfgValue(static_cast<int64_t>(g.increment()))};
