@@ -1,5 +1,7 @@
 // Kills a process that saves progress.cfg in a loop, many times, and checks that no save is ever
-// lost or half-written. Usage: crash_progress [--kills N]   (default 1000)
+// lost or half-written. Usage: crash_progress [--round] [--kills N]   (default 1000)
+// With --round the process writes round.cfg at wave starts of a round with towers instead; content
+// is read from $ELD_CONTENT_DIR or the working directory.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,12 +11,17 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/content_overlay.h"
 #include "tools/crash_progress_run.h"
+#include "tools/crash_round_run.h"
 
 int main(int argc, char** argv) {
     int kills = 1000;
+    bool round = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--kills") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--round") == 0) {
+            round = true;
+        } else if (std::strcmp(argv[i], "--kills") == 0 && i + 1 < argc) {
             char* end = nullptr;
             long n = std::strtol(argv[++i], &end, 10);
             if (!end || *end || n < 1 || n > 1000000) {
@@ -23,7 +30,7 @@ int main(int argc, char** argv) {
             }
             kills = int(n);
         } else {
-            std::fprintf(stderr, "usage: crash_progress [--kills N]\n");
+            std::fprintf(stderr, "usage: crash_progress [--round] [--kills N]\n");
             return 2;
         }
     }
@@ -32,7 +39,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crash_progress: cannot create a temporary folder\n");
         return 2;
     }
-    auto res = eld::tools::run_progress_kills(tmpl, kills, uint64_t(eld::engine::monotonic_ms()));
+    const uint64_t seed = uint64_t(eld::engine::monotonic_ms());
+    eld::tools::CrashRunResult res;
+    if (round) {
+        const char* root = std::getenv("ELD_CONTENT_DIR");
+        eld::engine::content().set_installed_root(root && *root ? root : std::filesystem::current_path().string());
+        res = eld::tools::run_round_kills(tmpl, kills, seed);
+    } else {
+        res = eld::tools::run_progress_kills(tmpl, kills, seed);
+    }
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
     std::printf("kills: %d  lost: %d\n", res.kills, res.lost);

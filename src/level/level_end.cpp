@@ -75,7 +75,9 @@ bool Level::continue_after_defeat() {
     Progress::add_runes(-_last_reward.runes);
     _booked = false;
     citadel->set_hp(citadel->max_hp() * CONTINUE_HP);
+    _presenter.citadel_restored();
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
+    _presenter.hide_end();
     const Vec2 centre = map_data->citadel_pos;
     const float reach = map_data->citadel_radius + CONTINUE_REACH;
     for (EnemyLogic* m : enemies) {

@@ -139,6 +139,7 @@ TEST_F(RoundEndTest, ContinueOnceWithAQuarterOfTheCitadelAndTheMonstersThrownBac
     ASSERT_TRUE(level.is_over());
     EXPECT_EQ(view.last("show_defeat")->text, "Ork-Krieger sind gepanzert – werte deine Türme auf!");
     EXPECT_EQ(Progress::runes(), 2);
+    EXPECT_TRUE(view.has("add_end_button", "continue"));
     ASSERT_TRUE(level.can_continue());
     const float before = m->distance;
 
@@ -150,6 +151,8 @@ TEST_F(RoundEndTest, ContinueOnceWithAQuarterOfTheCitadelAndTheMonstersThrownBac
     EXPECT_NEAR(m->distance, before - 4.0f, 1e-4f);
     EXPECT_TRUE(m->is_stunned());
     EXPECT_TRUE(view.has("banner", "✨ Weiter geht's! Die Zitadelle hat 25 % Leben zurück."));
+    EXPECT_EQ(view.count("hide_end"), 1);
+    EXPECT_EQ(view.count("citadel_restored"), 1);
     EXPECT_FALSE(level.continue_after_defeat());
 
     // Falls again: no second continue, the round is booked again.
@@ -159,6 +162,9 @@ TEST_F(RoundEndTest, ContinueOnceWithAQuarterOfTheCitadelAndTheMonstersThrownBac
     EXPECT_FALSE(level.continue_after_defeat());
     EXPECT_EQ(Progress::runes(), 2);
     EXPECT_FALSE(level.is_flawless());
+    // Offered at the first defeat only.
+    EXPECT_EQ(view.count("add_end_button"), 1);
+    EXPECT_EQ(view.count("show_defeat"), 2);
 }
 
 TEST_F(RoundEndTest, EndlessDefeatBooksTheRecordWithoutContinue) {
@@ -174,6 +180,10 @@ TEST_F(RoundEndTest, EndlessDefeatBooksTheRecordWithoutContinue) {
     EXPECT_FALSE(level.can_continue());
     EXPECT_EQ(Progress::endless_record(1), 1);
     EXPECT_EQ(view.count("show_defeat"), 0);
+    EXPECT_EQ(view.count("add_end_button"), 0);
+    ASSERT_NE(view.last("show_endless_end"), nullptr);
+    EXPECT_EQ(view.last("show_endless_end")->a, 1.0f);
+    EXPECT_EQ(view.last("show_endless_end")->b, 1.0f);
     EXPECT_FALSE(Progress::has_won(1, 1));
 }
 
@@ -252,6 +262,9 @@ TEST_F(RoundEndTest, RunesAreDoubledOnceAfterAWin) {
     run(level, 60.0f);
     ASSERT_TRUE(level.is_won());
     ASSERT_EQ(Progress::runes(), 21);
+    EXPECT_TRUE(view.has("add_end_button", "double_runes"));
+    // No game session: no next stage to offer.
+    EXPECT_FALSE(view.has("add_end_button", "next_stage"));
     EXPECT_TRUE(level.double_runes());
     EXPECT_EQ(Progress::runes(), 42);
     EXPECT_TRUE(level.runes_doubled());
