@@ -632,7 +632,7 @@ void LevelScreen::add_end_button(const std::string& id, const std::string& text)
     if (_hud) _hud->end_panel().add_button(id, text);
 }
 void LevelScreen::hide_end() {
-    if (_hud) _hud->end_panel().hide();
+    if (_hud) _hud->hide_end();
 }
 void LevelScreen::citadel_restored() {
     if (_citadel) _citadel->restore();
