@@ -38,7 +38,7 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
         setup.difficulty = GameSession::difficulty;
         setup.endless = GameSession::endless;
         // One-shot: cleared whether or not the restore succeeds.
-        setup.resume = GameSession::resume;
+        setup.resume = setup.resume || GameSession::resume;
         GameSession::resume = false;
     }
     endless = setup.endless;

@@ -49,6 +49,8 @@ struct LevelSetup {
     bool from_session = true;
     // Restore the saved round (round.cfg) instead of starting fresh.
     bool resume = false;
+    // A fresh round that leaves the saved one in place until its first wave (the screen offers it).
+    bool keep_save = false;
 };
 
 // Where the end panel's next-stage button leads.

@@ -26,7 +26,7 @@ constexpr float CONTINUE_STUN = 2.0f;
 void Level::_resume_or_clear() {
     if (!setup.resume) {
         // A fresh round (a retry too) starts without the old save.
-        RoundSave::clear();
+        if (!setup.keep_save) RoundSave::clear();
         return;
     }
     _resumed = RoundSave::restore(*this, &_resume_refusal);

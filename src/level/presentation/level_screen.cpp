@@ -12,6 +12,8 @@
 #include "engine/render/directional_light.h"
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/level/round_save.h"
+#include "src/progression/game_session.h"
 #include "src/progression/settings.h"
 #include "src/shop/store.h"
 #include "src/sound/sfx.h"
@@ -74,7 +76,7 @@ void LevelScreen::enter(Engine& engine) {
     _range = std::make_unique<RangeDisc>(_kit, *_round);
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     Store::set_video_service(&_video);
-    _level = std::make_unique<Level>(*this, next_setup());
+    _start_round();
     _hud->set_towers(_level->towers_available);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
@@ -135,6 +137,7 @@ void LevelScreen::exit() {
     _level.reset();
     _views.reset();
     _range.reset();
+    _resume_offer.reset();
     _hud.reset();
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
@@ -163,6 +166,37 @@ void LevelScreen::_connect_hud() {
         _leave();
     });
     _hud->end_panel().button_pressed.connect([this](const std::string& id) { _on_end_button(id); });
+}
+
+namespace {
+// Set by the resume offer: the screen opened next restores the saved round.
+bool g_resume_next = false;
+}  // namespace
+
+void LevelScreen::_start_round() {
+    LevelSetup setup = next_setup();
+    setup.resume = setup.resume || g_resume_next;
+    g_resume_next = false;
+    const auto info = RoundSave::info();
+    const bool session_resumes = setup.from_session && GameSession::active && GameSession::resume;
+    setup.keep_save = !info.empty() && !setup.resume && !session_resumes;
+    _level = std::make_unique<Level>(*this, setup);
+    if (!setup.keep_save) return;
+    const bool same = info.at("map").as_int() == _level->map_index && info.at("stage").as_int() == _level->stage &&
+                      info.at("endless").as_bool() == _level->endless;
+    if (!same) {
+        // Another stage's save goes, as at every fresh start.
+        RoundSave::clear();
+        return;
+    }
+    _resume_offer = std::make_unique<ResumeOffer>();
+    _resume_offer->resume_pressed.connect([this] {
+        g_resume_next = true;
+        _reopen();
+    });
+    _resume_offer->fresh_pressed.connect([] { RoundSave::clear(); });
+    _resume_offer->show(static_cast<int>(info.at("wave").as_int()),
+                        GameSession::difficulty_name(info.at("difficulty").as_text()));
 }
 
 void LevelScreen::_leave() {

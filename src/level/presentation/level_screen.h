@@ -24,6 +24,7 @@
 #include "src/map/presentation/map_view.h"
 #include "src/shop/desktop_video_stand_in.h"
 #include "src/ui/level_hud.h"
+#include "src/ui/resume_offer.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -185,6 +186,8 @@ private:
     bool _ended = false;
     // Rewarded videos on the desktop; the phone's advert service takes its place there.
     DesktopVideoStandIn _video;
+    // Shown at the start when a save of this stage exists.
+    std::unique_ptr<ResumeOffer> _resume_offer;
 
     TowerLogic* _selected = nullptr;
     // The other selections; at most one of tower, citadel and site is set.
@@ -200,6 +203,8 @@ private:
     // Lifts the pause and goes to the world map (the round screen anew when there is none).
     void _leave();
     void _on_end_button(const std::string& id);
+    // Builds the round; a save of this stage is kept and offered rather than cleared.
+    void _start_round();
     // Brings the open panel up to date with the gold and the selection's state.
     void _refresh_menu();
     // Whether a panel for something at that world point opens on the left half.

@@ -13,6 +13,7 @@
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_data.h"
+#include "src/level/null_presenter.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/progression/game_session.h"
 #include "src/progression/progress.h"
@@ -57,15 +58,17 @@ TEST(EndPanelApp, DefeatShowsTheTipAndOffersTheContinueOnce) {
     ASSERT_TRUE(window.started()) << window.problem();
     std::ostringstream js;
     js << "[\n";
-    js << R"({"at": 2.0, "type": "screenshot", "name": "end_defeat_continue"},)"
+    js << R"({"at": 1.0, "type": "screenshot", "name": "end_defeat_continue"},)"
        << "\n";
-    test::tap(js, 2.2, R"("control": "continue_button")");
-    js << R"({"at": 2.6, "type": "screenshot", "name": "end_video_waiting"},)"
+    test::tap(js, 1.2, R"("control": "continue_button")");
+    js << R"({"at": 1.5, "type": "screenshot", "name": "end_video_waiting"},)"
        << "\n";
-    js << R"({"at": 3.6, "type": "screenshot", "name": "end_continued"},)"
+    js << R"({"at": 2.5, "type": "screenshot", "name": "end_continued"},)"
        << "\n";
-    js << R"({"at": 13.0, "type": "screenshot", "name": "end_defeat_again"})"
+    js << R"({"at": 4.5, "type": "screenshot", "name": "end_defeat_again"})"
        << "\n]\n";
+    // The round runs six times as fast as the panel's clock (the video stand-in waits in real time).
+    LevelScreen::fast_forward() = 6;
 
     bool offered = false, continued = false, offered_again = false;
     int defeats = 0;
@@ -87,6 +90,7 @@ TEST(EndPanelApp, DefeatShowsTheTipAndOffersTheContinueOnce) {
         if (level.has_continued()) continued = true;
         if (defeats == 2 && panel.is_shown() && panel.button("continue")) offered_again = true;
     });
+    LevelScreen::fast_forward() = 1;
     EXPECT_TRUE(offered);
     EXPECT_TRUE(continued);
     EXPECT_EQ(defeats, 2);
@@ -145,6 +149,51 @@ TEST(EndPanelApp, VictoryShowsTheRewardsTheNextStageAndDoublesTheRunesOnce) {
     EXPECT_TRUE(out.won);
     EXPECT_EQ(out.end_title, "Makellos!");
     for (const char* name : {"end_victory", "end_victory_doubled"})
+        EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
+}
+
+}  // namespace eld
+
+namespace eld {
+
+TEST(EndPanelApp, SavedRoundOfTheStageIsOfferedAndResumed) {
+    if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    std::filesystem::create_directories(SHOTS);
+    test::RoundWindow window(STAGE, 1280, 720, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    int saved_gold = 0;
+    {
+        // A round of this stage interrupted in wave 3.
+        NullPresenter view;
+        LevelSetup s = LevelScreen::next_setup();
+        Level level(view, s);
+        level.economy.earn(333);
+        level.waves->current = 2;
+        ASSERT_TRUE(level.start_next_wave());
+        saved_gold = level.economy.display_gold();
+    }
+    std::ostringstream js;
+    js << "[\n";
+    js << R"({"at": 0.5, "type": "screenshot", "name": "resume_offer"},)"
+       << "\n";
+    test::tap(js, 0.7, R"("control": "resume_round_button")");
+    js << R"({"at": 1.5, "type": "screenshot", "name": "resume_done"})"
+       << "\n]\n";
+    bool offered = false, resumed = false;
+    int gold = -1, wave = -1;
+    play(window, js.str(), [&](LevelScreen& s, int) {
+        if (!s.level()->resumed() && !offered) offered = true;
+        if (s.level()->resumed()) {
+            resumed = true;
+            gold = s.level()->economy.display_gold();
+            wave = s.level()->waves->current;
+        }
+    });
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(gold, saved_gold);
+    EXPECT_EQ(wave, 2);
+    for (const char* name : {"resume_offer", "resume_done"})
         EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
 }
 
