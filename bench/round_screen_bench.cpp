@@ -51,23 +51,34 @@ bool start_loop(engine::AppLoop& loop, benchmark::State& state) {
 }
 
 // The default stage and difficulty, without a game session.
-void enter_default_round(LevelScreen& screen, engine::AppLoop& loop) {
+void enter_default_round(LevelScreen& screen, engine::AppLoop& loop, bool endless = false) {
     LevelSetup setup;
     setup.from_session = false;
+    setup.endless = endless;
     LevelScreen::next_setup() = setup;
     screen.enter(loop.engine());
 }
 
-void BM_BusyRoundFrame(benchmark::State& state) {
+// A busy round: monsters along the routes, towers beside them, shots in flight and effects. With
+// endless_wave > 0 it is an endless round at that wave (late endless waves bring thousands).
+void busy_frames(benchmark::State& state, int monsters, int tower_count, int endless_wave, const char* shot_name,
+                 const char* close_name) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
     engine::AppLoop loop(window_options());
     if (!start_loop(loop, state)) return;
     {
         LevelScreen screen;
-        enter_default_round(screen, loop);
+        enter_default_round(screen, loop, endless_wave > 0);
         Level& level = *screen.level();
         engine::Pcg32 rng(11);
+        if (endless_wave > 0) {
+            level.waves->current = endless_wave - 1;
+            level.waves->state = WaveRunner::BUILD;
+            level.start_next_wave();
+            level.waves->state = WaveRunner::COUNTDOWN;
+            level.waves->countdown = 1.0e9f;
+        }
 
         const char* kinds[] = {"goblin", "orc", "shaman", "harpy", "wolf_rider", "goblin_bomber", "goblin_chief"};
         std::vector<std::shared_ptr<EnemyData>> defs;
@@ -75,7 +86,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             auto d = engine::load_record<EnemyData>(std::string("data/enemies/") + k);
             if (d) defs.push_back(std::const_pointer_cast<EnemyData>(d));
         }
-        for (int i = 0; i < 300 && !defs.empty(); ++i) {
+        for (int i = 0; i < monsters && !defs.empty(); ++i) {
             const int route = i % static_cast<int>(level.routes.size());
             const float along = float(rng.uniform_real(0.0, double(level.routes[size_t(route)]->length()) * 0.9));
             EnemyLogic* m = level.spawn(defs[size_t(i) % defs.size()], along, nullptr, route);
@@ -84,8 +95,8 @@ void BM_BusyRoundFrame(benchmark::State& state) {
         }
         level.economy.gold = 1e7;
         int built = 0;
-        for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
-            for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
+        for (int y = 0; y < level.grid->height() && built < tower_count; y += (tower_count > 60 ? 1 : 2)) {
+            for (int x = 0; x < level.grid->width() && built < tower_count; x += (tower_count > 60 ? 1 : 2)) {
                 const Cell c(x, y);
                 if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
                     continue;
@@ -145,7 +156,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             ++frames;
         }
         // The busy frame as a player sees it, to be looked at.
-        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_busy.png", vp);
+        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/" + shot_name + ".png", vp);
         // And a close look at the figures near the first route's middle.
         {
             const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.45f);
@@ -155,7 +166,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             engine::ui_system().build_frame();
             screen.render(loop.renderer(), vp);
             engine::ui_system().render(w, h);
-            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_close.png",
+            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/" + close_name + ".png",
                                             vp);
         }
         state.counters["draw_calls"] = draws;
@@ -169,7 +180,16 @@ void BM_BusyRoundFrame(benchmark::State& state) {
     }
     engine::ui_system().uninstall();
 }
+
+void BM_BusyRoundFrame(benchmark::State& state) {
+    busy_frames(state, 300, 60, 0, "round_screen_busy", "round_screen_close");
+}
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_EndlessLateWaveScreenFrame(benchmark::State& state) {
+    busy_frames(state, 2000, 100, 80, "round_screen_endless", "round_screen_endless_close");
+}
+BENCHMARK(BM_EndlessLateWaveScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
     const bool culling = state.range(0) != 0;
