@@ -58,17 +58,17 @@ TEST(EndPanelApp, DefeatShowsTheTipAndOffersTheContinueOnce) {
     ASSERT_TRUE(window.started()) << window.problem();
     std::ostringstream js;
     js << "[\n";
-    js << R"({"at": 1.0, "type": "screenshot", "name": "end_defeat_continue"},)"
+    js << R"({"at": 0.8, "type": "screenshot", "name": "end_defeat_continue"},)"
        << "\n";
-    test::tap(js, 1.2, R"("control": "continue_button")");
-    js << R"({"at": 1.5, "type": "screenshot", "name": "end_video_waiting"},)"
+    test::tap(js, 0.9, R"("control": "continue_button")");
+    js << R"({"at": 1.1, "type": "screenshot", "name": "end_video_waiting"},)"
        << "\n";
-    js << R"({"at": 2.5, "type": "screenshot", "name": "end_continued"},)"
+    js << R"({"at": 2.1, "type": "screenshot", "name": "end_continued"},)"
        << "\n";
-    js << R"({"at": 4.5, "type": "screenshot", "name": "end_defeat_again"})"
+    js << R"({"at": 3.2, "type": "screenshot", "name": "end_defeat_again"})"
        << "\n]\n";
-    // The round runs six times as fast as the panel's clock (the video stand-in waits in real time).
-    LevelScreen::fast_forward() = 6;
+    // The round runs ten times as fast as the panel's clock (the video stand-in waits in real time).
+    LevelScreen::fast_forward() = 10;
 
     bool offered = false, continued = false, offered_again = false;
     int defeats = 0;
@@ -112,11 +112,11 @@ TEST(EndPanelApp, VictoryShowsTheRewardsTheNextStageAndDoublesTheRunesOnce) {
     GameSession::start(1, "normal", false, false, 1);
     std::ostringstream js;
     js << "[\n";
-    js << R"({"at": 2.0, "type": "screenshot", "name": "end_victory"},)"
+    js << R"({"at": 1.0, "type": "screenshot", "name": "end_victory"},)"
        << "\n";
-    test::tap(js, 2.2, R"("control": "double_runes_button")");
-    test::tap(js, 2.4, R"("control": "double_runes_button")");
-    js << R"({"at": 3.8, "type": "screenshot", "name": "end_victory_doubled"})"
+    test::tap(js, 1.1, R"("control": "double_runes_button")");
+    test::tap(js, 1.3, R"("control": "double_runes_button")");
+    js << R"({"at": 2.4, "type": "screenshot", "name": "end_victory_doubled"})"
        << "\n]\n";
 
     int runes = -1, doubled = -1;
