@@ -67,7 +67,9 @@ struct BusyRound {
     std::shared_ptr<EnemyData> sturdy;
     std::vector<float> start_distance;
 
-    BusyRound(int monsters, int tower_count, const std::string& mechanic = "") {
+    // mechanic: the boss stage dressed with it; endless_wave > 0: an endless round at that wave, its
+    // monsters of the wave's kinds.
+    BusyRound(int monsters, int tower_count, const std::string& mechanic = "", int endless_wave = 0) {
         use_repo_content();
         engine::clear_record_caches();
         if (!mechanic.empty()) {
@@ -88,11 +90,28 @@ struct BusyRound {
         LevelSetup setup;
         setup.map = MAP;
         setup.from_session = false;
+        setup.endless = endless_wave > 0;
         level = std::make_unique<Level>(presenter, setup);
         auto base = engine::load_record<EnemyData>("data/enemies/goblin");
         sturdy = std::make_shared<EnemyData>(base ? *base : EnemyData{});
         sturdy->max_hp = 1.0e12f;
         sturdy->citadel_damage = 0.0f;
+        std::vector<std::shared_ptr<EnemyData>> kinds_in_wave;
+        if (endless_wave > 0) {
+            level->waves->current = endless_wave - 1;
+            level->waves->state = WaveRunner::BUILD;
+            level->start_next_wave();
+            for (const WaveGroup& g : level->waves->current_wave()->groups) {
+                auto k = std::make_shared<EnemyData>(*g.enemy);
+                k->max_hp = 1.0e12f;
+                k->citadel_damage = 0.0f;
+                k->tower_attack = 0;
+                kinds_in_wave.push_back(k);
+            }
+            // The wave's own releases stop: the load is the one set up here.
+            level->waves->state = WaveRunner::COUNTDOWN;
+            level->waves->countdown = 1.0e9f;
+        }
         level->economy.earn(1.0e9);
         // Towers on the free cells nearest to the routes, every kind in turn.
         std::vector<std::pair<float, Cell>> cells;
@@ -111,7 +130,9 @@ struct BusyRound {
         for (int i = 0; i < monsters; ++i) {
             const PathLine& route = *level->routes[static_cast<size_t>(i) % level->routes.size()];
             float d = route.length() * 0.8f * static_cast<float>(i) / static_cast<float>(monsters);
-            level->spawn(sturdy, d, nullptr, static_cast<int>(static_cast<size_t>(i) % level->routes.size()));
+            const auto& kind =
+                kinds_in_wave.empty() ? sturdy : kinds_in_wave[static_cast<size_t>(i) % kinds_in_wave.size()];
+            level->spawn(kind, d, nullptr, static_cast<int>(static_cast<size_t>(i) % level->routes.size()));
             start_distance.push_back(d);
         }
     }
@@ -138,11 +159,26 @@ struct BusyRound {
     }
 };
 
+void measure_frames(benchmark::State& state, BusyRound& round, size_t shots);
+
 void BM_RoundFrame(benchmark::State& state) {
     BusyRound round(500, 100);
+    measure_frames(state, round, 300);
+}
+BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
+
+// Late endless waves bring thousands of monsters at once.
+void BM_EndlessLateWaveFrame(benchmark::State& state) {
+    BusyRound round(2000, 100, "", 80);
+    state.counters["wave"] = static_cast<double>(round.level->waves->current);
+    measure_frames(state, round, 300);
+}
+BENCHMARK(BM_EndlessLateWaveFrame)->Unit(benchmark::kMillisecond);
+
+void measure_frames(benchmark::State& state, BusyRound& round, size_t shots) {
     // Warm up so that the pools and buffers have their steady size.
     for (int i = 0; i < 120; ++i) {
-        round.keep_load(300);
+        round.keep_load(shots);
         round.level->update(Level::STEP);
     }
     long long frames = 0;
@@ -151,7 +187,7 @@ void BM_RoundFrame(benchmark::State& state) {
     round.presenter.flashes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        round.keep_load(300);
+        round.keep_load(shots);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         g_counting = true;
@@ -168,7 +204,6 @@ void BM_RoundFrame(benchmark::State& state) {
     state.counters["towers"] = static_cast<double>(round.level->towers.size());
     state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
 }
-BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
 
 // The same busy frame with each map mechanic at work (0 fog, 1 sandstorm, 2 lava) and speed zones
 // on every route: fog banks drifting, the storm blowing, lava warnings pulsing and erupting.

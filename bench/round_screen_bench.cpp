@@ -88,18 +88,28 @@ bool start_loop(engine::AppLoop& loop, benchmark::State& state) {
 }
 
 // The default stage and difficulty, without a game session.
-void enter_default_round(LevelScreen& screen, engine::AppLoop& loop) {
+void enter_default_round(LevelScreen& screen, engine::AppLoop& loop, bool endless = false) {
     LevelSetup setup;
     setup.from_session = false;
+    setup.endless = endless;
     LevelScreen::next_setup() = setup;
     screen.enter(loop.engine());
 }
 
-// Fills the round on the screen: 300 monsters of the region along the routes, 60 towers of mixed
-// levels beside them and 200 shots in flight (owned by the caller).
-std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen) {
+// Fills the round on the screen: monsters of the region along the routes, towers of mixed levels
+// beside them and 200 shots in flight (owned by the caller). With endless_wave > 0 the round is an
+// endless one at that wave (late endless waves bring thousands).
+std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int monsters = 300, int tower_count = 60,
+                                                   int endless_wave = 0) {
     Level& level = *screen.level();
     engine::Pcg32 rng(11);
+    if (endless_wave > 0) {
+        level.waves->current = endless_wave - 1;
+        level.waves->state = WaveRunner::BUILD;
+        level.start_next_wave();
+        level.waves->state = WaveRunner::COUNTDOWN;
+        level.waves->countdown = 1.0e9f;
+    }
 
     const char* kinds[] = {"goblin", "orc", "shaman", "harpy", "wolf_rider", "goblin_bomber", "goblin_chief"};
     std::vector<std::shared_ptr<EnemyData>> defs;
@@ -107,7 +117,7 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen) {
         auto d = engine::load_record<EnemyData>(std::string("data/enemies/") + k);
         if (d) defs.push_back(std::const_pointer_cast<EnemyData>(d));
     }
-    for (int i = 0; i < 300 && !defs.empty(); ++i) {
+    for (int i = 0; i < monsters && !defs.empty(); ++i) {
         const int route = i % static_cast<int>(level.routes.size());
         const float along = float(rng.uniform_real(0.0, double(level.routes[size_t(route)]->length()) * 0.9));
         EnemyLogic* m = level.spawn(defs[size_t(i) % defs.size()], along, nullptr, route);
@@ -116,11 +126,13 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen) {
     }
     level.economy.gold = 1e7;
     int built = 0;
-    for (int y = 0; y < level.grid->height() && built < 60; y += 2) {
-        for (int x = 0; x < level.grid->width() && built < 60; x += 2) {
+    for (int y = 0; y < level.grid->height() && built < tower_count; y += (tower_count > 60 ? 1 : 2)) {
+        for (int x = 0; x < level.grid->width() && built < tower_count; x += (tower_count > 60 ? 1 : 2)) {
             const Cell c(x, y);
-            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
-            TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
+                continue;
+            TowerLogic* t =
+                level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
             if (!t) continue;
             for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
             ++built;
@@ -135,20 +147,22 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen) {
         screen.projectile_added(*p);
         shots.push_back(std::move(p));
     }
-
     return shots;
 }
 
-void BM_BusyRoundFrame(benchmark::State& state) {
+// A busy round: monsters along the routes, towers beside them, shots in flight and effects. With
+// endless_wave > 0 it is an endless round at that wave (late endless waves bring thousands).
+void busy_frames(benchmark::State& state, int monsters, int tower_count, int endless_wave, const char* shot_name,
+                 const char* close_name) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
     engine::AppLoop loop(window_options());
     if (!start_loop(loop, state)) return;
     {
         LevelScreen screen;
-        enter_default_round(screen, loop);
+        enter_default_round(screen, loop, endless_wave > 0);
         Level& level = *screen.level();
-        std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen);
+        std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen, monsters, tower_count, endless_wave);
 
         int w = 0, h = 0;
         loop.window().drawable_size(&w, &h);
@@ -189,7 +203,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             ++frames;
         }
         // The busy frame as a player sees it, to be looked at.
-        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_busy.png", vp);
+        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/" + shot_name + ".png", vp);
         // And a close look at the figures near the first route's middle.
         {
             const Vec2 mid = level.routes[0]->position_at(level.routes[0]->length() * 0.45f);
@@ -199,7 +213,7 @@ void BM_BusyRoundFrame(benchmark::State& state) {
             engine::ui_system().build_frame();
             screen.render(loop.renderer(), vp);
             engine::ui_system().render(w, h);
-            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_close.png",
+            loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/" + close_name + ".png",
                                             vp);
         }
         state.counters["draw_calls"] = draws;
@@ -212,6 +226,10 @@ void BM_BusyRoundFrame(benchmark::State& state) {
         screen.exit();
     }
     engine::ui_system().uninstall();
+}
+
+void BM_BusyRoundFrame(benchmark::State& state) {
+    busy_frames(state, 300, 60, 0, "round_screen_busy", "round_screen_close");
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
@@ -277,6 +295,11 @@ void BM_BusyFrameBudget(benchmark::State& state, int quality, bool closest) {
     }
     return true;
 }();
+
+void BM_EndlessLateWaveScreenFrame(benchmark::State& state) {
+    busy_frames(state, 2000, 100, 80, "round_screen_endless", "round_screen_endless_close");
+}
+BENCHMARK(BM_EndlessLateWaveScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_ZoomedInHighGrassFrame(benchmark::State& state) {
     const bool culling = state.range(0) != 0;

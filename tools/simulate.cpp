@@ -1,10 +1,15 @@
 // Plays one whole round headless with the greedy building bot and prints one line per wave and the
 // result. Same arguments, same output.
 //
-//   simulate MAP [--difficulty D] [--seed N] [--waves K]
+//   simulate MAP [--difficulty D] [--seed N] [--waves K] [--endless] [--save-at K --dir DIR | --resume --dir DIR]
 //
 // MAP is a content path such as data/levels/map_01_sonnental. Content comes from $ELD_CONTENT_DIR or
 // the working directory; the progress store lives in a temporary folder removed at the end.
+//
+// --save-at K stops the round the moment wave K begins, leaving round.cfg (and the bot's own state in
+// simulate.cfg) in DIR; --resume plays on from there with the same generators. Monsters still walking
+// and shots still flying when the wave began are not part of the save (their count is printed), so
+// the resumed run matches the uninterrupted one exactly when wave K began on an empty field.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,12 +17,14 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/cfg_file.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/user_files.h"
 #include "src/level/build_bot.h"
 #include "src/level/level.h"
 #include "src/level/null_presenter.h"
+#include "src/level/round_save.h"
 #include "src/progression/game_session.h"
 #include "src/progression/progress.h"
 
@@ -27,7 +34,9 @@ namespace {
 constexpr double MAX_SECONDS = 4.0 * 3600.0;
 
 int usage() {
-    std::fprintf(stderr, "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K]\n");
+    std::fprintf(stderr,
+                 "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K] [--endless]\n"
+                 "                    [--save-at K --dir DIR | --resume --dir DIR]\n");
     return 2;
 }
 
@@ -51,11 +60,27 @@ int main(int argc, char** argv) {
     setup.from_session = false;
     setup.map = argv[1];
     if (setup.map.size() > 5 && setup.map.ends_with(".json")) setup.map.resize(setup.map.size() - 5);
+    int save_at = 0;
+    bool resume = false;
+    std::string dir;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--resume") {
+            resume = true;
+            continue;
+        }
+        if (arg == "--endless") {
+            setup.endless = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         long long n = 0;
-        if (arg == "--difficulty") {
+        if (arg == "--save-at") {
+            if (!parse_count(argv[++i], n) || n < 1) return usage();
+            save_at = static_cast<int>(n);
+        } else if (arg == "--dir") {
+            dir = argv[++i];
+        } else if (arg == "--difficulty") {
             setup.difficulty = argv[++i];
             if (GameSession::difficulty_index(setup.difficulty) < 0) return usage();
         } else if (arg == "--seed") {
@@ -69,6 +94,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if ((save_at > 0 || resume) && (dir.empty() || (save_at > 0 && resume))) return usage();
+    setup.resume = resume;
+
     const char* root = std::getenv("ELD_CONTENT_DIR");
     engine::content().set_installed_root(root && *root ? root : std::filesystem::current_path().string());
     std::string tmpl = (std::filesystem::temp_directory_path() / "eldspire-simulate-XXXXXX").string();
@@ -76,8 +104,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "simulate: cannot make a temporary user-data folder\n");
         return 1;
     }
-    engine::UserFiles::set_root(tmpl);
+    // The round save goes where the two runs of a save-and-resume pair meet.
+    engine::UserFiles::set_root(dir.empty() ? tmpl : dir);
     Progress::reload();
+    const std::string bot_file = engine::UserFiles::full_path("simulate.cfg");
 
     int code = 0;
     {
@@ -85,6 +115,19 @@ int main(int argc, char** argv) {
         Level level(presenter, setup);
         BuildBot bot(level);
         for (const auto& p : engine::ContentProblems::all()) std::fprintf(stderr, "content: %s\n", p.to_text().c_str());
+        if (resume) {
+            engine::CfgFile saved;
+            if (!level.resumed() || saved.load(bot_file) != engine::CfgFile::LoadResult::LOADED) {
+                std::fprintf(stderr, "simulate: nothing to resume in %s %s\n", dir.c_str(),
+                             level.resume_refusal().c_str());
+                return 1;
+            }
+            bot.set_state(static_cast<float>(saved.get_real("bot", "timer")),
+                          static_cast<int>(saved.get_int("bot", "built")),
+                          static_cast<int>(saved.get_int("bot", "upgraded")));
+            // The stopped round's wave had begun in its last step: begin it here before the next.
+            level.start_next_wave();
+        }
 
         WaveLine at_start;
         int shown_wave = 0;
@@ -103,12 +146,30 @@ int main(int argc, char** argv) {
                 print_wave(before);
                 shown_wave = before;
             }
+            if (save_at > 0 && level.waves->current == save_at && before != save_at) break;
         }
-        if (level.waves->current > shown_wave) print_wave(level.waves->current);
-        std::printf("towers: %d built, %d upgrades\n", bot.built(), bot.upgraded());
-        std::printf("result: %s  stars: %d  time: %.1f s\n", level.is_won() ? "victory" : "defeat",
-                    level.is_won() ? level.stars() : 0, level.game_time());
-        if (!level.is_over()) code = 3;
+        if (save_at > 0) {
+            if (level.waves->current != save_at || !RoundSave::has_save()) {
+                std::fprintf(stderr, "simulate: the round ended before wave %d\n", save_at);
+                code = 1;
+            } else {
+                engine::CfgFile state;
+                state.set("bot", "timer", static_cast<double>(bot.timer()));
+                state.set("bot", "built", bot.built());
+                state.set("bot", "upgraded", bot.upgraded());
+                if (!state.save(bot_file)) code = 1;
+                std::printf("saved at wave %d\n", save_at);
+                // The save holds the round as the wave began, without what still walks or flies.
+                std::printf("on the field: %zu monsters, %zu shots (not saved)\n", level.enemies.size(),
+                            level.projectiles.size());
+            }
+        } else {
+            if (level.waves->current > shown_wave) print_wave(level.waves->current);
+            std::printf("towers: %d built, %d upgrades\n", bot.built(), bot.upgraded());
+            std::printf("result: %s  stars: %d  time: %.1f s\n", level.is_won() ? "victory" : "defeat",
+                        level.is_won() ? level.stars() : 0, level.game_time());
+            if (!level.is_over()) code = 3;
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);

@@ -23,6 +23,12 @@ public:
 
     uint64_t state() const { return _state; }
     uint64_t increment() const { return _inc; }
+    // Puts the generator back where state() and increment() were read (a saved round goes on with
+    // the same draws). The increment is forced odd, as the generator needs.
+    void set_state(uint64_t state_value, uint64_t increment_value) {
+        _state = state_value;
+        _inc = increment_value | 1u;
+    }
 
 private:
     uint64_t _state = 0;

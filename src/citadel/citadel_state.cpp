@@ -85,6 +85,12 @@ bool CitadelState::upgrade() {
 
 void CitadelState::set_hp(float hp) { _hp = std::clamp(hp, 0.0f, _max_hp); }
 
+void CitadelState::restore_meters(float power, float shield, float shield_timer) {
+    _power = std::isfinite(power) ? std::clamp(power, 0.0f, 1.0f) : 0.0f;
+    _shield = std::isfinite(shield) ? std::clamp(shield, 0.0f, shield_capacity()) : 0.0f;
+    _shield_timer = std::isfinite(shield_timer) ? std::max(shield_timer, 0.0f) : 0.0f;
+}
+
 bool CitadelState::in_range(const EnemyLogic& enemy, Vec2 centre, float radius) const {
     if (!enemy.is_targetable()) return false;
     return glm::length(enemy.position() - centre) - radius <= attack_range();

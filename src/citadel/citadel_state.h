@@ -44,6 +44,9 @@ public:
     float power() const { return _power; }
     // Current crystal shield; absorbs blows before the hit points.
     float shield() const { return _shield; }
+    float shield_timer() const { return _shield_timer; }
+    // A saved round's meters: the power bar, the shield and the shield's refill time, each limited.
+    void restore_meters(float power, float shield, float shield_timer);
 
     // Research factors on bolt damage, reach and power gain, set by the round after construction.
     float res_damage = 1.0f;

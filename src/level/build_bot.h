@@ -28,6 +28,13 @@ public:
     void think(float delta);
     int built() const { return _built; }
     int upgraded() const { return _upgraded; }
+    // Seconds to the next decision; with set_state a bot picks up where a saved one stopped.
+    float timer() const { return _timer; }
+    void set_state(float timer, int built, int upgraded) {
+        _timer = timer;
+        _built = built;
+        _upgraded = upgraded;
+    }
 
     // Damage per second a tower definition promises at a level, splash and chains valued extra.
     static float value_dps(const TowerData& data, int level);

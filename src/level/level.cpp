@@ -12,8 +12,10 @@
 #include "src/enemies/route_chooser.h"
 #include "src/level/level_presenter.h"
 #include "src/level/map_mechanics.h"
+#include "src/level/round_save.h"
 #include "src/progression/game_session.h"
 #include "src/progression/research.h"
+#include "src/waves/endless_waves.h"
 #include "src/waves/wave_set.h"
 
 namespace eld {
@@ -36,6 +38,9 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
         setup.map = GameSession::level_path(GameSession::map_index, GameSession::stage);
         setup.difficulty = GameSession::difficulty;
         setup.endless = GameSession::endless;
+        // One-shot: cleared whether or not the restore succeeds.
+        setup.resume = setup.resume || GameSession::resume;
+        GameSession::resume = false;
     }
     endless = setup.endless;
     // One seed drives the round: its own draws, route choice, and the process-wide source that the
@@ -57,6 +62,7 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
     _presenter.set_gold(economy.display_gold());
     _presenter.set_info(DEFAULT_INFO);
+    _resume_or_clear();
     _update_wave_ui();
     if (!endless && stage == 1) {
         if (map_index == 1) _presenter.offer_story("intro");
@@ -92,12 +98,19 @@ void Level::_load_content() {
                                         "wave set missing: the round has no waves");
         set = std::make_shared<WaveSet>();
     }
-    // The runner may append endless waves: it plays a copy, never the shared record.
-    auto played = std::make_shared<WaveSet>(*set);
+    // The runner may append endless waves: it plays a copy, never the shared record. Endless mode
+    // plays generated waves instead of the stage's own.
+    const int portals = map_data->portal_count();
+    auto played = endless ? EndlessWaves::make_set(map_index, portals) : std::make_shared<WaveSet>(*set);
     if (setup.max_waves > 0 && static_cast<int>(played->waves.size()) > setup.max_waves)
         played->waves.resize(static_cast<size_t>(setup.max_waves));
     waves = std::make_unique<WaveRunner>(played);
-    if (endless) waves->endless_map = map_index;
+    if (endless) {
+        waves->endless_map = map_index;
+        waves->make_endless_wave = [portals](int map, int number) {
+            return EndlessWaves::make_wave(map, number, 0, portals);
+        };
+    }
 
     for (const std::string& path : setup.towers) {
         auto d = engine::load_record<TowerData>(path);
@@ -583,6 +596,8 @@ bool Level::start_next_wave() {
 }
 
 void Level::_on_wave_started(int number) {
+    // Before any monster of the wave appears: a resume starts the wave again from here.
+    RoundSave::save_level(*this);
     mechanics->on_wave_started(number);
     _presenter.sound("wave", -6.0f);
     std::string fresh;

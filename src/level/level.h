@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,20 @@ struct LevelSetup {
     int max_waves = 0;
     // Every random draw of the round comes from generators seeded from this.
     uint64_t seed = 1;
-    // An active game session overrides map, difficulty and the endless flag.
+    // An active game session overrides map, difficulty, the endless flag and this.
     bool from_session = true;
+    // Restore the saved round (round.cfg) instead of starting fresh.
+    bool resume = false;
+    // A fresh round that leaves the saved one in place until its first wave (the screen offers it).
+    bool keep_save = false;
+};
+
+// Where the end panel's next-stage button leads.
+struct NextStage {
+    int map = 1;
+    int stage = 1;
+    // "▶ Nächstes Level" within the region, "🗺 Nächste Karte" to the next region.
+    std::string label;
 };
 
 // Counts kept for the simulator and tests.
@@ -125,6 +138,29 @@ public:
     // Seconds of game time simulated so far.
     double game_time() const { return _time; }
     const EnemyData* last_attacker() const { return _last_attacker.get(); }
+    // The resume asked for at set-up: whether it restored the round, and why not (German, for the
+    // player) when a save was there but refused.
+    bool resumed() const { return _resumed; }
+    const std::string& resume_refusal() const { return _resume_refusal; }
+
+    // --- end of round (level_end.cpp)
+    // The one continue of a round: only after a defeat outside endless mode, once per round.
+    bool can_continue() const;
+    // Run after a successful rewarded video: the citadel rises with a quarter of its hit points, the
+    // monsters at its walls are thrown back, the defeat's runes are taken back. False when not possible.
+    bool continue_after_defeat();
+    bool has_continued() const { return _continued; }
+    // The pause panel's give-up: books a defeat with the waves done so far (once); the screen leaves.
+    void give_up();
+    // The stage a won round leads to, when it is open; none otherwise.
+    std::optional<NextStage> next_stage() const;
+    // Starts the game session on the next stage (difficulty kept when open there, else "normal");
+    // the screen then reloads. False without a next stage.
+    bool start_next_stage();
+    // After a successful rewarded video: the won round's runes once more. False when already doubled,
+    // nothing to double or the round not won.
+    bool double_runes();
+    bool runes_doubled() const { return _runes_doubled; }
 
     // --- frame
     // One real frame of the given length: game time advances by it times speed, in whole steps of
@@ -188,6 +224,7 @@ public:
     void banner(const std::string& text, float seconds = 2.0f);
 
 private:
+    friend class RoundSave;
     LevelPresenter& _presenter;
     // Elites, lateral offsets, revivals, crystal rain: the round's own draws.
     engine::Pcg32 _rng;
@@ -200,6 +237,12 @@ private:
     bool _flawless = true;
     int _stars = 0;
     bool _boss_story_done = false;
+    bool _continued = false;
+    // The result of the current ending is booked; a continue opens the round for one more booking.
+    bool _booked = false;
+    bool _runes_doubled = false;
+    bool _resumed = false;
+    std::string _resume_refusal;
     bool _boss_story_pending = false;
     bool _boss_shown = false;
     // Research bonus on kill gold, read once at set-up.
@@ -311,7 +354,11 @@ private:
     void _crystal_rain();
     void _on_citadel_damaged(float amount);
 
-    // --- end of round (level_hits.cpp)
+    // --- end of round (level_hits.cpp, level_end.cpp)
+    void _resume_or_clear();
+    // Puts a saved tower back for free; null when its cell cannot take it.
+    TowerLogic* _restore_tower(const std::shared_ptr<const TowerData>& data, Cell cell, int level, float hp,
+                               float invested, int targeting, std::optional<Vec2> aim);
     void _check_victory();
     void _on_defeat();
     void _finish_round(bool won, int stars, int waves_done);

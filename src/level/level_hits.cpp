@@ -10,6 +10,7 @@
 #include "src/core/damage.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
+#include "src/level/round_save.h"
 #include "src/progression/game_session.h"
 #include "src/towers/tower_attack.h"
 
@@ -483,6 +484,7 @@ void Level::_on_defeat() {
     int done = std::max(waves->current - 1, 0);
     if (endless) {
         _finish_round(false, 0, done);
+        _presenter.show_endless_end(done, Progress::endless_record(map_index));
         _presenter.show_rewards(_last_reward.runes, 0, _last_reward.lines);
         return;
     }
@@ -490,12 +492,21 @@ void Level::_on_defeat() {
     _presenter.music("");
     _presenter.sound("defeat", -4.0f);
     _finish_round(false, 0, done);
+    if (!_continued) _presenter.add_end_button("continue", "📺 Weiterspielen (einmal)");
 }
 
 void Level::_finish_round(bool won, int star_count, int waves_done) {
+    // One booking per ending, however the player leaves the panel.
+    if (_booked) return;
+    _booked = true;
+    RoundSave::clear();
     _last_reward = Progress::record_result(map_index, stage, difficulty_id, won, star_count, _flawless && won,
                                            waves_done, endless);
-    if (!endless) _presenter.show_rewards(_last_reward.runes, _last_reward.gems, _last_reward.lines);
+    if (endless) return;
+    _presenter.show_rewards(_last_reward.runes, _last_reward.gems, _last_reward.lines);
+    if (!won) return;
+    if (const auto next = next_stage()) _presenter.add_end_button("next_stage", next->label);
+    if (_last_reward.runes > 0) _presenter.add_end_button("double_runes", "📺 Runen verdoppeln");
 }
 
 std::string Level::_defeat_tip() const {

@@ -153,6 +153,21 @@ public:
         _note({"show_rewards", {}, float(runes), float(gems)});
     }
 
+    // An endless round fell at the wave reached; record is the region's best, this run included.
+    virtual void show_endless_end(int waves, int record) {
+        _note({"show_endless_end", {}, float(waves), float(record)});
+    }
+    // A button on the end panel beside retry and world map: "continue" (after a rewarded video),
+    // "next_stage", "double_runes" (after a rewarded video). The screen answers through the round.
+    virtual void add_end_button(const std::string& id, const std::string& text) {
+        _note({"add_end_button", id});
+        (void)text;
+    }
+    // The end panel closes with its buttons (the round goes on after a continue).
+    virtual void hide_end() { _note({"hide_end"}); }
+    // The citadel stands again after a continue.
+    virtual void citadel_restored() { _note({"citadel_restored"}); }
+
     // A story scene the round offers; the screen asks the story whether to play it.
     virtual void offer_story(const std::string& id) { _note({"offer_story", id}); }
 

@@ -139,6 +139,8 @@ bool TowerData::has_kind(int k) const {
 
 void TowerData::load(engine::RecordReader& r) {
     const TowerData defaults;
+    path = r.file();
+    if (path.ends_with(".json")) path.resize(path.size() - 5);
     id = r.text("id", id);
     kind = read_enum(r, "kind", kind, KIND_COUNT);
     display_name = r.text("display_name", display_name);

@@ -47,6 +47,8 @@ public:
     static Effect effect_from_id(std::string_view id);
 
     std::string id;
+    // The content path it was loaded from ("data/towers/archer"); empty for one made in code.
+    std::string path;
     Kind kind = ARCHER;
     std::string display_name, short_name, icon, description;
     int damage_type = 0;  // Damage::PHYSICAL

@@ -30,6 +30,9 @@ EndPanel::EndPanel() {
     _title = HudStyle::label(col, "Niederlage!", 80.0f, "end_title");
     _text = HudStyle::label(col, "Die Zitadelle ist gefallen.", 30.0f, "end_text");
     for (Label* l : {_stars, _title, _text}) l->set_align(HAlign::CENTER);
+    auto* extra = col->add<Row>(20.0f);
+    extra->align = BoxAlign::CENTER;
+    _extra = extra;
     auto* row = col->add<Row>(20.0f);
     row->align = BoxAlign::CENTER;
     auto* again = HudStyle::button(row, "🔄 Nochmal", Vec2(260.0f, 90.0f), "retry_button");
@@ -44,6 +47,10 @@ EndPanel::~EndPanel() {
 }
 
 void EndPanel::_show() {
+    if (_stale) {
+        _extra->clear_children();
+        _stale = false;
+    }
     showing.emit();
     _layer->visible = true;
 }
@@ -75,6 +82,44 @@ void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>&
     _text->set_text(text);
 }
 
-void EndPanel::hide() { _layer->visible = false; }
+void EndPanel::show_endless_end(int waves, int record) {
+    _stars->set_text("");
+    _title->set_text("Endlos-Modus beendet");
+    _text->set_text(HudStyle::fmt("Erreicht: Welle %d · Rekord: Welle %d", waves, record));
+    _tint->style.fill = Color(0.08f, 0.04f, 0.16f, 0.7f);
+    _show();
+}
+
+void EndPanel::add_button(const std::string& id, const std::string& text) {
+    if (Button* b = button(id)) {
+        b->set_text(text);
+        return;
+    }
+    Button* b = HudStyle::button(_extra, text, Vec2(420.0f, 90.0f), id + "_button");
+    b->pressed.connect([this, id] { button_pressed.emit(id); });
+    _buttons.emplace_back(id, b);
+}
+
+bool EndPanel::set_button(const std::string& id, const std::string& text, bool enabled) {
+    Button* b = button(id);
+    if (!b) return false;
+    b->set_text(text);
+    b->set_enabled(enabled);
+    return true;
+}
+
+Button* EndPanel::button(const std::string& id) const {
+    for (const auto& [key, b] : _buttons)
+        if (key == id) return b;
+    return nullptr;
+}
+
+void EndPanel::hide() {
+    _layer->visible = false;
+    // Removed when the panel shows again: hide may run inside one of these buttons' own press.
+    for (auto& entry : _buttons) entry.second->visible = false;
+    _buttons.clear();
+    _stale = true;
+}
 
 }  // namespace eld

@@ -1,8 +1,11 @@
 #pragma once
-// EndPanel — the layer at the end of a round: victory or defeat, the rewards, retry and back.
+// EndPanel — the layer at the end of a round: victory or defeat, the rewards, retry and back, and
+// the buttons the round adds (continue, next stage, rune doubling).
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -23,11 +26,22 @@ public:
     engine::Signal<> back_pressed;
     // Just before the layer shows, so the owner can clear what it covers.
     engine::Signal<> showing;
+    // One of the added buttons, by its id.
+    engine::Signal<std::string> button_pressed;
 
     void show_victory(int stars, bool flawless, float hp, float max_hp);
     void show_defeat(int waves_done, int total, const std::string& tip);
     // Appends the rewards to the text shown.
     void show_rewards(int runes, int gems, const std::vector<std::string>& lines);
+    // The fall of an endless round: the wave reached and the region's best.
+    void show_endless_end(int waves, int record);
+    // A button above retry and back; an id added again only changes its text.
+    void add_button(const std::string& id, const std::string& text);
+    // Changes an added button; false for an id not shown.
+    bool set_button(const std::string& id, const std::string& text, bool enabled);
+    // The added button of that id, or null.
+    engine::Button* button(const std::string& id) const;
+    // Hides the layer and removes the added buttons.
     void hide();
     bool is_shown() const { return _layer && _layer->visible; }
 
@@ -43,6 +57,10 @@ private:
     engine::Label* _title = nullptr;
     engine::Label* _text = nullptr;
     engine::Panel* _tint = nullptr;
+    engine::Control* _extra = nullptr;
+    // Hidden buttons wait for the next show to be removed.
+    bool _stale = false;
+    std::vector<std::pair<std::string, engine::Button*>> _buttons;
 };
 
 }  // namespace eld

@@ -9,6 +9,8 @@
 #include "src/citadel/citadel_state.h"
 #include "src/effects/presentation/effects.h"
 #include "src/effects/presentation/model_library.h"
+#include "src/effects/presentation/skin_look.h"
+#include "src/shop/store.h"
 
 namespace eld {
 
@@ -37,6 +39,7 @@ void CitadelView::rebuild() {
     } else {
         _build_shapes(L);
     }
+    SkinLook::apply(*_model, Store::equipped("citadel"));
     _add_crystal(L);
 }
 

@@ -13,10 +13,15 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "src/enemies/enemy_logic.h"
+#include "src/level/round_save.h"
+#include "src/progression/game_session.h"
 #include "src/progression/settings.h"
+#include "src/shop/store.h"
 #include "src/sound/sfx.h"
 #include "src/towers/presentation/tower_view.h"
 #include "src/towers/tower_logic.h"
+#include "src/ui/end_panel.h"
+#include "src/ui/hud_style.h"
 
 namespace eld {
 
@@ -72,7 +77,8 @@ void LevelScreen::enter(Engine& engine) {
     _range = std::make_unique<RangeDisc>(_kit, *_round);
     _mechanics = std::make_unique<MechanicsView>(_kit, *_round);
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
-    _level = std::make_unique<Level>(*this, next_setup());
+    Store::set_video_service(&_video);
+    _start_round();
     _hud->set_towers(_level->towers_available);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
@@ -134,11 +140,13 @@ void LevelScreen::exit() {
     _mechanics.reset();
     _views.reset();
     _range.reset();
+    _resume_offer.reset();
     _hud.reset();
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
     game_clock().set_paused(false);
     if (_engine->renderer) _engine->renderer->set_detail(1.0f);
+    Store::set_video_service(nullptr);
     _engine = nullptr;
 }
 
@@ -154,14 +162,83 @@ void LevelScreen::_connect_hud() {
     _hud->sell_pressed.connect([this] { sell_selected(); });
     _hud->repair_pressed.connect([this] { repair_selected(); });
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
+    // A retry starts the round fresh (the resume flag was used at set-up), which clears the save.
     _hud->retry_pressed.connect([this] { _reopen(); });
-    _hud->back_pressed.connect([this] {
-        if (_engine && _engine->screens->has_scene("scenes/main/world_map"))
-            _engine->screens->open("scenes/main/world_map");
-        else
-            _reopen();
+    _hud->back_pressed.connect([this] { _leave(); });
+    _hud->give_up_pressed.connect([this] {
+        _level->give_up();
+        _leave();
     });
-    _hud->give_up_pressed.connect([this] { _reopen(); });
+    _hud->end_panel().button_pressed.connect([this](const std::string& id) { _on_end_button(id); });
+}
+
+namespace {
+// Set by the resume offer: the screen opened next restores the saved round.
+bool g_resume_next = false;
+}  // namespace
+
+void LevelScreen::_start_round() {
+    LevelSetup setup = next_setup();
+    setup.resume = setup.resume || g_resume_next;
+    g_resume_next = false;
+    const auto info = RoundSave::info();
+    const bool session_resumes = setup.from_session && GameSession::active && GameSession::resume;
+    setup.keep_save = !info.empty() && !setup.resume && !session_resumes;
+    _level = std::make_unique<Level>(*this, setup);
+    if (!setup.keep_save) return;
+    const bool same = info.at("map").as_int() == _level->map_index && info.at("stage").as_int() == _level->stage &&
+                      info.at("endless").as_bool() == _level->endless;
+    if (!same) {
+        // Another stage's save goes, as at every fresh start.
+        RoundSave::clear();
+        return;
+    }
+    _resume_offer = std::make_unique<ResumeOffer>();
+    _resume_offer->resume_pressed.connect([this] {
+        g_resume_next = true;
+        _reopen();
+    });
+    _resume_offer->fresh_pressed.connect([] { RoundSave::clear(); });
+    _resume_offer->show(static_cast<int>(info.at("wave").as_int()),
+                        GameSession::difficulty_name(info.at("difficulty").as_text()));
+}
+
+void LevelScreen::_leave() {
+    game_clock().set_paused(false);
+    if (_engine && _engine->screens->has_scene("scenes/main/world_map"))
+        _engine->screens->open("scenes/main/world_map");
+    else
+        _reopen();
+}
+
+void LevelScreen::_on_end_button(const std::string& id) {
+    EndPanel& panel = _hud->end_panel();
+    if (id == "next_stage") {
+        if (!_level->start_next_stage()) return;
+        game_clock().set_paused(false);
+        _reopen();
+    } else if (id == "continue") {
+        // One tap, one video: the button waits for its answer.
+        panel.set_button(id, "📺 Video läuft …", false);
+        Store::rewarded_video([this](bool earned) {
+            if (!_level) return;
+            if (earned && _level->continue_after_defeat()) {
+                _ended = false;
+                return;
+            }
+            _hud->end_panel().set_button("continue", "📺 Weiterspielen (einmal)", true);
+        });
+    } else if (id == "double_runes") {
+        panel.set_button(id, "📺 Video läuft …", false);
+        Store::rewarded_video([this](bool earned) {
+            if (!_level) return;
+            EndPanel& end = _hud->end_panel();
+            if (earned && _level->double_runes())
+                end.set_button("double_runes", HudStyle::fmt("✅ +%d Runen", _level->last_reward().runes), false);
+            else if (!_level->runes_doubled())
+                end.set_button("double_runes", "📺 Runen verdoppeln", true);
+        });
+    }
 }
 
 void LevelScreen::_reopen() {
@@ -169,6 +246,8 @@ void LevelScreen::_reopen() {
 }
 
 void LevelScreen::update(double real_dt) {
+    if (!_level) return;
+    _video.update(float(real_dt));
     if (!_level) return;
     _input->update(real_dt);
     const bool paused = _hud->is_paused();
@@ -588,6 +667,19 @@ void LevelScreen::show_rewards(int runes, int gems, const std::vector<std::strin
 }
 
 // Story scenes arrive with the dialog screens; until then the round plays on without them.
+void LevelScreen::show_endless_end(int waves, int record) {
+    if (_hud) _hud->end_panel().show_endless_end(waves, record);
+}
+void LevelScreen::add_end_button(const std::string& id, const std::string& text) {
+    if (_hud) _hud->end_panel().add_button(id, text);
+}
+void LevelScreen::hide_end() {
+    if (_hud) _hud->hide_end();
+}
+void LevelScreen::citadel_restored() {
+    if (_citadel) _citadel->restore();
+}
+
 void LevelScreen::offer_story(const std::string& id) { (void)id; }
 
 }  // namespace eld

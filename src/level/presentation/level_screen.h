@@ -24,7 +24,9 @@
 #include "src/level/presentation/round_views.h"
 #include "src/map/presentation/ambience.h"
 #include "src/map/presentation/map_view.h"
+#include "src/shop/desktop_video_stand_in.h"
 #include "src/ui/level_hud.h"
+#include "src/ui/resume_offer.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -169,6 +171,10 @@ public:
     void show_victory(int stars, bool flawless, float hp, float max_hp) override;
     void show_defeat(int waves_done, int total, const std::string& tip) override;
     void show_rewards(int runes, int gems, const std::vector<std::string>& lines) override;
+    void show_endless_end(int waves, int record) override;
+    void add_end_button(const std::string& id, const std::string& text) override;
+    void hide_end() override;
+    void citadel_restored() override;
     void offer_story(const std::string& id) override;
 
 private:
@@ -196,6 +202,10 @@ private:
     float _menu_timer = 0.0f;
     bool _waves_started = false;
     bool _ended = false;
+    // Rewarded videos on the desktop; the phone's advert service takes its place there.
+    DesktopVideoStandIn _video;
+    // Shown at the start when a save of this stage exists.
+    std::unique_ptr<ResumeOffer> _resume_offer;
 
     TowerLogic* _selected = nullptr;
     // The other selections; at most one of tower, citadel and site is set.
@@ -208,6 +218,11 @@ private:
     void _sync_camera();
     std::string _idle_info() const;
     void _reopen();
+    // Lifts the pause and goes to the world map (the round screen anew when there is none).
+    void _leave();
+    void _on_end_button(const std::string& id);
+    // Builds the round; a save of this stage is kept and offered rather than cleared.
+    void _start_round();
     // Brings the open panel up to date with the gold and the selection's state.
     void _refresh_menu();
     // Whether a panel for something at that world point opens on the left half.

@@ -8,6 +8,8 @@
 #include "engine/core/clock.h"
 #include "src/effects/presentation/effects.h"
 #include "src/effects/presentation/model_library.h"
+#include "src/effects/presentation/skin_look.h"
+#include "src/shop/store.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -99,6 +101,8 @@ void TowerView::_build_model() {
         _top = top * _model_scale;
     }
     _head->rotation = about(Y_AXIS, _head_yaw);
+    // Round towers wear the equipped tower skin; build-bar ghosts and previews have no logic.
+    if (_logic) SkinLook::apply(*_model, Store::equipped("towers"));
     _collect_parts(*_model);
     if (_ghost.a > 0.0f) set_ghost_tint(_ghost);
 }

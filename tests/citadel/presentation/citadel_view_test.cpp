@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
 #include "src/citadel/citadel_state.h"
 #include "src/effects/presentation/effects.h"
+#include "src/progression/progress.h"
+#include "src/shop/store.h"
 
 namespace eld {
 namespace {
@@ -72,6 +76,49 @@ TEST(CitadelView, UpgradeRebuildsAndBouncesTheModelWithTheCrystalFollowing) {
     engine::animator().update(0.4, 0.4);
     EXPECT_FLOAT_EQ(view.model()->scale.y, 1.0f);
     engine::animator().clear();
+}
+
+}  // namespace
+}  // namespace eld
+
+namespace eld {
+namespace {
+
+// Every mesh tint of a figure, in tree order.
+void tints(const engine::Node& node, std::vector<Color>& out) {
+    if (auto* mesh = dynamic_cast<const engine::MeshNode*>(&node)) out.push_back(mesh->tint);
+    for (const auto& child : node.children()) tints(*child, out);
+}
+
+TEST(CitadelView, EquippedSkinCastsItsColourOverTheFigure) {
+    Progress::reset_for_tests();
+    ShapeKit kit;
+    CitadelState state(1000.0f);
+    std::vector<Color> standard, gold;
+    {
+        engine::Node world;
+        CitadelView view(kit, world, state, Vec2(10.0f, 10.0f));
+        tints(world, standard);
+    }
+    Progress::add_gems(200);
+    ASSERT_TRUE(Store::buy_skin("citadel_gold"));
+    ASSERT_TRUE(Store::equip("citadel", "citadel_gold"));
+    {
+        engine::Node world;
+        CitadelView view(kit, world, state, Vec2(10.0f, 10.0f));
+        tints(world, gold);
+    }
+    ASSERT_EQ(gold.size(), standard.size());
+    int changed = 0;
+    for (size_t i = 0; i < gold.size(); ++i)
+        if (gold[i] != standard[i]) {
+            ++changed;
+            // Warmer than before (red gains on blue), never brighter than full.
+            EXPECT_GT(gold[i].r * standard[i].b, standard[i].r * gold[i].b);
+            EXPECT_LE(gold[i].r, 1.0f);
+        }
+    EXPECT_GT(changed, int(gold.size()) / 2);
+    Progress::reset_for_tests();
 }
 
 }  // namespace
