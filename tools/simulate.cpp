@@ -1,10 +1,12 @@
 // Plays one whole round headless with the greedy building bot and prints one line per wave and the
 // result. Same arguments, same output.
 //
-//   simulate MAP [--difficulty D] [--seed N] [--waves K]
+//   simulate MAP [--difficulty D] [--seed N] [--waves K] [--state-hash]
 //
 // MAP is a content path such as data/levels/map_01_sonnental. Content comes from $ELD_CONTENT_DIR or
 // the working directory; the progress store lives in a temporary folder removed at the end.
+// --state-hash adds, after each wave's line and at the end, a hash of the bits of the whole round
+// state, to compare builds and devices.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ namespace {
 constexpr double MAX_SECONDS = 4.0 * 3600.0;
 
 int usage() {
-    std::fprintf(stderr, "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K]\n");
+    std::fprintf(stderr,
+                 "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K] [--state-hash]\n");
     return 2;
 }
 
@@ -51,8 +54,13 @@ int main(int argc, char** argv) {
     setup.from_session = false;
     setup.map = argv[1];
     if (setup.map.size() > 5 && setup.map.ends_with(".json")) setup.map.resize(setup.map.size() - 5);
+    bool state_hash = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--state-hash") {
+            state_hash = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         long long n = 0;
         if (arg == "--difficulty") {
@@ -93,6 +101,9 @@ int main(int argc, char** argv) {
                         level.economy.display_gold(), level.citadel->hp(), level.citadel->max_hp(),
                         level.stats.killed - at_start.killed, level.stats.reached - at_start.reached);
             at_start = {level.stats.killed, level.stats.reached};
+            if (state_hash)
+                std::printf("state    step %7lld  %016llx\n", static_cast<long long>(level.steps()),
+                            static_cast<unsigned long long>(level.state_hash()));
         };
         while (!level.is_over() && level.game_time() < MAX_SECONDS) {
             bot.think(Level::STEP);
@@ -106,6 +117,9 @@ int main(int argc, char** argv) {
         }
         if (level.waves->current > shown_wave) print_wave(level.waves->current);
         std::printf("towers: %d built, %d upgrades\n", bot.built(), bot.upgraded());
+        if (state_hash)
+            std::printf("final    step %7lld  %016llx\n", static_cast<long long>(level.steps()),
+                        static_cast<unsigned long long>(level.state_hash()));
         std::printf("result: %s  stars: %d  time: %.1f s\n", level.is_won() ? "victory" : "defeat",
                     level.is_won() ? level.stars() : 0, level.game_time());
         if (!level.is_over()) code = 3;

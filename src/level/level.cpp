@@ -156,6 +156,7 @@ void Level::update(float delta) {
     for (auto& m : _dying) _free_enemies.push_back(std::move(m));
     _dying.clear();
     _time += delta;
+    ++_steps;
 
     _release_waves(delta);
     _finish_step();

@@ -122,6 +122,11 @@ public:
     // Seconds of game time simulated so far.
     double game_time() const { return _time; }
     const EnemyData* last_attacker() const { return _last_attacker.get(); }
+    // Steps of the round run so far (each of STEP seconds when the screen or a tool drives it).
+    int64_t steps() const { return _steps; }
+    // A hash of the bits of every value the rest of the round depends on: monsters, towers, shots,
+    // citadel, gold, waves, timers and the random generators (level_state_hash.cpp).
+    uint64_t state_hash() const;
 
     // --- frame
     // One real frame of the given length: game time advances by it times speed, in whole steps of
@@ -202,6 +207,7 @@ private:
     // Research bonus on kill gold, read once at set-up.
     double _gold_bonus = 0.0;
     double _time = 0.0;
+    int64_t _steps = 0;
     // Game time owed to the simulation, below one step.
     double _step_debt = 0.0;
     RoundResult _last_reward;
