@@ -62,6 +62,7 @@ public:
     // Ground point of the hit: the landing point for lobbed shots, the target's position otherwise.
     Vec2 hit_centre() const;
     float duration() const { return _duration; }
+    float elapsed() const { return _elapsed; }
 
 private:
     Vec3 _start{0.0f};

@@ -132,7 +132,9 @@ Replay record_round(RecordingPresenter& view) {
     TowerLogic* b = level.build_tower(tower("bolt"), {5, 3});
     EXPECT_NE(b, nullptr);
     run_for(level, 1.0f);
-    if (b) EXPECT_TRUE(level.sell_tower(*b));
+    if (b) {
+        EXPECT_TRUE(level.sell_tower(*b));
+    }
     run_for(level, 20.0f);
     level.upgrade_tower(*a);
     run_for(level, 20.0f);
