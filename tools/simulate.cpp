@@ -1,10 +1,17 @@
 // Plays one whole round headless with the greedy building bot and prints one line per wave and the
 // result. Same arguments, same output.
 //
-//   simulate MAP [--difficulty D] [--seed N] [--waves K] [--endless] [--save-at K --dir DIR | --resume --dir DIR]
+//   simulate MAP [--difficulty D] [--seed N] [--waves K] [--endless] [--state-hash] [--record FILE]
+//                [--save-at K --dir DIR | --resume --dir DIR]
+//   simulate [MAP] --replay FILE [--state-hash]
 //
 // MAP is a content path such as data/levels/map_01_sonnental. Content comes from $ELD_CONTENT_DIR or
 // the working directory; the progress store lives in a temporary folder removed at the end.
+// --state-hash adds, after each wave's line and at the end, a hash of the bits of the whole round
+// state, to compare builds and devices. --record writes the bot's round as a replay file;
+// --replay plays a recorded round (the bot stays idle) and checks that every wave and the end reach
+// the recorded state: a replay that cannot play here, or plays differently, stops with
+// "file:line: problem" and exit 2.
 //
 // --save-at K stops the round the moment wave K begins, leaving round.cfg (and the bot's own state in
 // simulate.cfg) in DIR; --resume plays on from there with the same generators. Monsters still walking
@@ -15,6 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "engine/core/cfg_file.h"
@@ -24,6 +34,8 @@
 #include "src/level/build_bot.h"
 #include "src/level/level.h"
 #include "src/level/null_presenter.h"
+#include "src/level/replay.h"
+#include "src/level/replay_player.h"
 #include "src/level/round_save.h"
 #include "src/progression/game_session.h"
 #include "src/progression/progress.h"
@@ -36,7 +48,8 @@ constexpr double MAX_SECONDS = 4.0 * 3600.0;
 int usage() {
     std::fprintf(stderr,
                  "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K] [--endless]\n"
-                 "                    [--save-at K --dir DIR | --resume --dir DIR]\n");
+                 "                    [--state-hash] [--record FILE] [--save-at K --dir DIR | --resume --dir DIR]\n"
+                 "       simulate [MAP] --replay FILE [--state-hash]\n");
     return 2;
 }
 
@@ -44,6 +57,14 @@ bool parse_count(const char* text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return end && *end == '\0' && out >= 0;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 struct WaveLine {
@@ -58,19 +79,32 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     LevelSetup setup;
     setup.from_session = false;
-    setup.map = argv[1];
-    if (setup.map.size() > 5 && setup.map.ends_with(".json")) setup.map.resize(setup.map.size() - 5);
+    int first = 1;
+    if (argv[1][0] != '-') {
+        setup.map = argv[1];
+        if (setup.map.size() > 5 && setup.map.ends_with(".json")) setup.map.resize(setup.map.size() - 5);
+        first = 2;
+    }
+    const std::string given_map = first == 2 ? setup.map : std::string();
+    bool state_hash = false;
+    std::string record_file, replay_file;
+    bool setup_given = false;
     int save_at = 0;
     bool resume = false;
     std::string dir;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--state-hash") {
+            state_hash = true;
+            continue;
+        }
         if (arg == "--resume") {
             resume = true;
             continue;
         }
         if (arg == "--endless") {
             setup.endless = true;
+            setup_given = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -83,22 +117,47 @@ int main(int argc, char** argv) {
         } else if (arg == "--difficulty") {
             setup.difficulty = argv[++i];
             if (GameSession::difficulty_index(setup.difficulty) < 0) return usage();
+            setup_given = true;
         } else if (arg == "--seed") {
             if (!parse_count(argv[++i], n)) return usage();
             setup.seed = static_cast<uint64_t>(n);
+            setup_given = true;
         } else if (arg == "--waves") {
             if (!parse_count(argv[++i], n)) return usage();
             setup.max_waves = static_cast<int>(n);
+            setup_given = true;
+        } else if (arg == "--record") {
+            record_file = argv[++i];
+        } else if (arg == "--replay") {
+            replay_file = argv[++i];
         } else {
             return usage();
         }
     }
-
-    if ((save_at > 0 || resume) && (dir.empty() || (save_at > 0 && resume))) return usage();
+    // A replay brings its own set-up.
+    if (!replay_file.empty() && (setup_given || !record_file.empty())) return usage();
+    if (replay_file.empty() && given_map.empty()) return usage();
+    if ((save_at > 0 || resume) && (dir.empty() || (save_at > 0 && resume) || !replay_file.empty())) return usage();
     setup.resume = resume;
 
     const char* root = std::getenv("ELD_CONTENT_DIR");
     engine::content().set_installed_root(root && *root ? root : std::filesystem::current_path().string());
+
+    std::optional<Replay> replay;
+    if (!replay_file.empty()) {
+        const auto text = read_file(replay_file);
+        if (!text) {
+            std::fprintf(stderr, "%s:0: cannot read the file\n", replay_file.c_str());
+            return 2;
+        }
+        std::string problem;
+        replay = Replay::parse(*text, replay_file, problem);
+        if (!replay) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 2;
+        }
+    }
+
     std::string tmpl = (std::filesystem::temp_directory_path() / "eldspire-simulate-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
         std::fprintf(stderr, "simulate: cannot make a temporary user-data folder\n");
@@ -110,7 +169,17 @@ int main(int argc, char** argv) {
     const std::string bot_file = engine::UserFiles::full_path("simulate.cfg");
 
     int code = 0;
-    {
+    std::optional<ReplayPlayer> player;
+    std::string problem;
+    if (replay) {
+        player.emplace(*replay, replay_file);
+        auto replay_setup = player->prepare(given_map, problem);
+        if (replay_setup)
+            setup = *replay_setup;
+        else
+            code = 2;
+    }
+    if (code == 0) {
         NullPresenter presenter;
         Level level(presenter, setup);
         BuildBot bot(level);
@@ -136,11 +205,19 @@ int main(int argc, char** argv) {
                         level.economy.display_gold(), level.citadel->hp(), level.citadel->max_hp(),
                         level.stats.killed - at_start.killed, level.stats.reached - at_start.reached);
             at_start = {level.stats.killed, level.stats.reached};
+            if (state_hash)
+                std::printf("state    step %7lld  %016llx\n", static_cast<long long>(level.steps()),
+                            static_cast<unsigned long long>(level.state_hash()));
         };
-        while (!level.is_over() && level.game_time() < MAX_SECONDS) {
-            bot.think(Level::STEP);
+        for (;;) {
+            // The inputs taken before this step, also those after the round's last one.
+            if (player && (!player->before_step(level, problem) || player->at_end(level))) break;
+            if (level.is_over() || level.game_time() >= MAX_SECONDS) break;
+            if (!player) bot.think(Level::STEP);
             int before = level.waves->current;
             level.update(Level::STEP);
+            // A round that left the recorded one prints nothing more of its own.
+            if (player && !player->after_step(level, problem)) break;
             // A new wave started: the one before it is done.
             if (level.waves->current != before && before > 0) {
                 print_wave(before);
@@ -148,6 +225,7 @@ int main(int argc, char** argv) {
             }
             if (save_at > 0 && level.waves->current == save_at && before != save_at) break;
         }
+        if (player && problem.empty()) player->finish(level, problem);
         if (save_at > 0) {
             if (level.waves->current != save_at || !RoundSave::has_save()) {
                 std::fprintf(stderr, "simulate: the round ended before wave %d\n", save_at);
@@ -163,13 +241,41 @@ int main(int argc, char** argv) {
                 std::printf("on the field: %zu monsters, %zu shots (not saved)\n", level.enemies.size(),
                             level.projectiles.size());
             }
+        } else if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            code = 2;
         } else {
             if (level.waves->current > shown_wave) print_wave(level.waves->current);
-            std::printf("towers: %d built, %d upgrades\n", bot.built(), bot.upgraded());
-            std::printf("result: %s  stars: %d  time: %.1f s\n", level.is_won() ? "victory" : "defeat",
+            int built = bot.built(), upgrades = bot.upgraded();
+            if (replay) {
+                built = upgrades = 0;
+                for (const ReplayAction& a : replay->actions) {
+                    built += a.kind == ReplayAction::BUILD;
+                    upgrades += a.kind == ReplayAction::UPGRADE;
+                }
+            }
+            std::printf("towers: %d built, %d upgrades\n", built, upgrades);
+            if (state_hash)
+                std::printf("final    step %7lld  %016llx\n", static_cast<long long>(level.steps()),
+                            static_cast<unsigned long long>(level.state_hash()));
+            std::printf("result: %s  stars: %d  time: %.1f s\n",
+                        level.is_won()               ? "victory"
+                        : player && !level.is_over() ? "stopped"
+                                                     : "defeat",
                         level.is_won() ? level.stars() : 0, level.game_time());
-            if (!level.is_over()) code = 3;
+            // A replay may stop before the round ends (the player left); the bot's round must end.
+            if (!level.is_over() && !player) code = 3;
+            if (!record_file.empty()) {
+                std::ofstream out(record_file, std::ios::binary);
+                out << level.replay().to_text();
+                if (!out) {
+                    std::fprintf(stderr, "simulate: cannot write %s\n", record_file.c_str());
+                    code = 1;
+                }
+            }
         }
+    } else {
+        std::fprintf(stderr, "%s\n", problem.c_str());
     }
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);

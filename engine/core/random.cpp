@@ -49,4 +49,9 @@ Pcg32& global_random() {
     return source;
 }
 
+Pcg32& look_random() {
+    static Pcg32 source(0x6c6f6f6bULL);
+    return source;
+}
+
 }  // namespace eld::engine

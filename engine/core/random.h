@@ -37,5 +37,9 @@ private:
 
 // The one process-wide source for draws that need no seed of their own. Tests seed it.
 Pcg32& global_random();
+// The source for draws that only change how things look and sound (a figure's idle phase, a
+// sparkle, a pitch wobble), never the rules: a round then plays the same whatever is drawn or
+// played beside it, on the screen or headless.
+Pcg32& look_random();
 
 }  // namespace eld::engine

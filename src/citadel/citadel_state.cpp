@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 
 namespace eld {
@@ -179,6 +180,13 @@ void CitadelState::remove_listener(int id) {
     std::erase_if(_damaged, drop);
     std::erase_if(_destroyed, drop);
     std::erase_if(_upgraded, drop);
+}
+
+void CitadelState::hash_state(engine::StateHasher& h) const {
+    for (float v :
+         {_base_hp, _max_hp, _hp, _power, _shield, _volley_timer, _shield_timer, res_damage, res_range, res_charge})
+        h.add(v);
+    h.add(_level);
 }
 
 }  // namespace eld

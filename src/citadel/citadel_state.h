@@ -10,6 +10,10 @@
 #include "engine/core/math.h"
 #include "src/citadel/citadel_data.h"
 
+namespace eld::engine {
+class StateHasher;
+}
+
 namespace eld {
 
 class EnemyLogic;
@@ -92,6 +96,8 @@ public:
     int on_destroyed(std::function<void()> listener);
     int on_upgraded(std::function<void(int level)> listener);
     void remove_listener(int id);
+    // Folds every value that a later step reads into the hash.
+    void hash_state(engine::StateHasher& hash) const;
 
 private:
     std::shared_ptr<const CitadelData> _data;

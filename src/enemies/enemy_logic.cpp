@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/core/state_hasher.h"
 #include "src/core/damage.h"
 
 namespace eld {
@@ -362,6 +363,38 @@ int EnemyLogic::count_hit(std::string_view key) {
         if (k == key) return ++n;
     counters.emplace_back(std::string(key), 1);
     return 1;
+}
+
+void EnemyLogic::hash_state(engine::StateHasher& h) const {
+    h.add(data ? std::string_view(data->id) : std::string_view());
+    for (float v :
+         {max_hp,         hp,           distance,      lateral,        slow,        slow_timer,      stun_timer,
+          grounded_timer, freeze_timer, block_at,      armor_shred,    shred_timer, mr_shred,        plague_timer,
+          plague_dps,     mark_timer,   mark_bonus,    vuln,           vuln_timer,  sticky_damage,   sticky_timer,
+          frog_timer,     death_blast,  speed_mult,    terrain_mult,   dmg_mult,    haste_timer,     shield,
+          shield_max,     burrow_timer, ability_timer, tower_cd,       pause_timer, armor_bonus,     silence_timer,
+          blind_timer,    miss_timer,   curse_timer,   curse_gold,     purge_timer, contagion_timer, swamp_timer,
+          mana_timer,     mana_gift,    servant_timer, _stop_distance, _blow_timer, _shield_pause})
+        h.add(v);
+    for (int v : {static_cast<int>(state), wave, frost_stacks, charge_hits, phase, ability_count, minions,
+                  static_cast<int>(_ability)})
+        h.add(v);
+    for (bool v : {can_fly, stealthed, revealed, revived, elite, _sprint_used}) h.add(v);
+    h.add(elite_trait);
+    h.add(model_override);
+    h.add(_citadel);
+    h.add(dots.size());
+    for (const DotEntry& d : dots) {
+        h.add(d.kind);
+        h.add(d.dps);
+        h.add(d.time);
+        h.add(d.type);
+    }
+    h.add(counters.size());
+    for (const auto& [key, n] : counters) {
+        h.add(key);
+        h.add(n);
+    }
 }
 
 }  // namespace eld

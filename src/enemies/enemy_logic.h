@@ -13,6 +13,10 @@
 #include "src/enemies/route_cursor.h"
 #include "src/map/path_line.h"
 
+namespace eld::engine {
+class StateHasher;
+}
+
 namespace eld {
 
 class TowerLogic;
@@ -205,6 +209,9 @@ public:
     float tick_sticky(float delta);
     bool try_revive(float roll);
     int count_hit(std::string_view key);
+    // Folds every value of the monster that a later step reads into the hash (pointers to other
+    // objects are the round's to hash: it knows their places).
+    void hash_state(engine::StateHasher& hash) const;
 
 private:
     Vec2 _citadel{0.0f};

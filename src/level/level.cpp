@@ -57,6 +57,7 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
     _connect();
     mechanics = std::make_unique<MapMechanics>();
     mechanics->setup(*this, _presenter);
+    _start_replay();
     Progress::set_value("maps", "last", map_index);
 
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
@@ -154,7 +155,7 @@ void Level::_connect() {
 // ---- frame ----
 
 void Level::advance(float frame_seconds) {
-    if (!(frame_seconds > 0.0f)) return;
+    if (_paused || !(frame_seconds > 0.0f)) return;
     _step_debt += static_cast<double>(frame_seconds) * std::clamp(speed, 1, MAX_SPEED);
     // A hair of tolerance, so that a 1/60 s frame at speed n is exactly n steps despite rounding.
     int steps = static_cast<int>(_step_debt / STEP + 1e-6);
@@ -168,10 +169,20 @@ void Level::advance(float frame_seconds) {
 
 void Level::update(float delta) {
     if (_game_over || !(delta > 0.0f)) return;
+    _step(delta);
+    // A wave began in this step or through the button before it: the replay notes the state.
+    if (waves->current != _checked_wave) {
+        _checked_wave = waves->current;
+        _replay.checks.push_back({_steps, _checked_wave, state_hash(), 0});
+    }
+}
+
+void Level::_step(float delta) {
     // Monsters that died in the last step are no longer referred to by anything.
     for (auto& m : _dying) _free_enemies.push_back(std::move(m));
     _dying.clear();
     _time += delta;
+    ++_steps;
 
     _release_waves(delta);
     _finish_step();
@@ -394,6 +405,7 @@ TowerLogic* Level::build_tower(const std::shared_ptr<const TowerData>& data, Cel
     research.sell_value = static_cast<float>(Research::mult("sell_value"));
     research.repair_cost = static_cast<float>(Research::mult("repair_cost"));
     auto tower = std::make_shared<TowerLogic>(data, cell, grid->cell_center(cell), research);
+    _record(ReplayAction::BUILD, -1, cell, _path_of(*data));
     grid->occupy(cell);
     towers.push_back(tower);
     _presenter.tower_added(*tower);
@@ -404,6 +416,7 @@ TowerLogic* Level::build_tower(const std::shared_ptr<const TowerData>& data, Cel
 bool Level::upgrade_tower(TowerLogic& tower) {
     if (_game_over || tower.is_max_level()) return false;
     if (!economy.spend(tower.upgrade_cost())) return false;
+    _record(ReplayAction::UPGRADE, _place_of(tower));
     tower.upgrade();
     _presenter.tower_sound(tower, "upgrade");
     return true;
@@ -413,6 +426,7 @@ bool Level::sell_tower(TowerLogic& tower) {
     auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || it == towers.end()) return false;
     std::shared_ptr<TowerLogic> keep = *it;
+    _record(ReplayAction::SELL, _place_of(tower));
     // A tower sold from the hand: its cell is already free.
     if (_moving == keep) _moving.reset();
     const double value = tower.sell_value();
@@ -428,6 +442,7 @@ bool Level::sell_tower(TowerLogic& tower) {
 bool Level::repair_tower(TowerLogic& tower) {
     if (_game_over || tower.is_repairing() || !tower.is_damaged() || tower.is_destroyed()) return false;
     if (!economy.spend(tower.repair_cost())) return false;
+    _record(ReplayAction::REPAIR, _place_of(tower));
     tower.start_repair();
     _presenter.sparkle({tower.pos.x, 0.3f, tower.pos.y});
     _presenter.vibrate(25);
@@ -437,6 +452,7 @@ bool Level::repair_tower(TowerLogic& tower) {
 bool Level::cycle_targeting(TowerLogic& tower) {
     const bool in_round = std::any_of(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || !in_round) return false;
+    _record(ReplayAction::TARGETING, _place_of(tower));
     tower.cycle_targeting();
     return true;
 }
@@ -444,6 +460,7 @@ bool Level::cycle_targeting(TowerLogic& tower) {
 bool Level::pick_up_tower(TowerLogic& tower) {
     auto it = std::find_if(towers.begin(), towers.end(), [&](const auto& t) { return t.get() == &tower; });
     if (_game_over || _moving || it == towers.end()) return false;
+    _record(ReplayAction::PICK_UP, _place_of(tower));
     _moving = *it;
     grid->release(tower.cell);
     return true;
@@ -451,6 +468,7 @@ bool Level::pick_up_tower(TowerLogic& tower) {
 
 bool Level::put_down_tower(Cell cell) {
     if (!_moving) return false;
+    _record(ReplayAction::PUT_DOWN, -1, cell);
     std::shared_ptr<TowerLogic> tower = std::move(_moving);
     _moving.reset();
     const bool in_round = std::find(towers.begin(), towers.end(), tower) != towers.end();
@@ -472,6 +490,7 @@ void Level::cancel_move() {
 bool Level::upgrade_citadel() {
     if (_game_over || citadel->is_max_level()) return false;
     if (!economy.spend(citadel->upgrade_cost())) return false;
+    _record(ReplayAction::CITADEL);
     citadel->upgrade();
     _presenter.sound("upgrade", 0.0f);
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
@@ -494,6 +513,7 @@ bool Level::clear_ruin(Cell cell) {
     auto it = std::find_if(ruins.begin(), ruins.end(), [&](const Ruin& r) { return r.cell == cell; });
     if (_game_over || it == ruins.end()) return false;
     if (!economy.spend(it->cost)) return false;
+    _record(ReplayAction::CLEAR_RUIN, -1, cell);
     ruins.erase(it);
     grid->release(cell);
     _presenter.sparkle(_at(grid->cell_center(cell), 0.3f));
@@ -505,6 +525,7 @@ bool Level::clear_obstacle(Cell cell) {
     const SmallObstacle obstacle = grid->small_obstacle_at(cell);
     if (_game_over || !obstacle.found()) return false;
     if (!economy.spend(OBSTACLE_COST)) return false;
+    _record(ReplayAction::CLEAR_OBSTACLE, -1, cell);
     grid->remove_obstacle(cell);
     _presenter.sparkle(_at(grid->cell_center(cell), 0.4f));
     _presenter.obstacle_removed(obstacle.kind, obstacle.index);
@@ -592,6 +613,8 @@ int Level::_choose_route(const EnemyData& data, int portal) {
 
 bool Level::start_next_wave() {
     if (_game_over) return false;
+    // Every press is kept, taken or not: a refused press can still extend an endless set.
+    _record(ReplayAction::WAVE);
     return waves->start_next();
 }
 
@@ -661,5 +684,65 @@ void Level::_update_wave_button() {
 }
 
 void Level::banner(const std::string& text, float seconds) { _presenter.banner(text, seconds); }
+
+// ---- replay ----
+
+void Level::set_speed(int value) {
+    value = std::clamp(value, 1, MAX_SPEED);
+    if (value == speed) return;
+    _record(ReplayAction::SPEED, -1, {0, 0}, {}, value);
+    speed = value;
+}
+
+void Level::set_paused(bool value) {
+    if (value == _paused) return;
+    _record(ReplayAction::PAUSE, -1, {0, 0}, {}, value ? 1 : 0);
+    _paused = value;
+}
+
+void Level::_start_replay() {
+    _replay.map = setup.map;
+    _replay.difficulty = setup.difficulty;
+    _replay.citadel = setup.citadel;
+    _replay.wave_set = setup.wave_set;
+    _replay.towers = setup.towers;
+    _replay.seed = setup.seed;
+    _replay.endless = setup.endless;
+    _replay.max_waves = setup.max_waves;
+    for (const auto& entry : Research::entries())
+        if (entry && Research::level(entry->id) > 0)
+            _replay.research.emplace_back(entry->id, Research::level(entry->id));
+}
+
+void Level::_record(ReplayAction::Kind kind, int tower, Cell cell, std::string data, int value) {
+    ReplayAction a;
+    a.step = _steps;
+    a.kind = kind;
+    a.tower = tower;
+    a.cell = cell;
+    a.data = std::move(data);
+    a.value = value;
+    _replay.actions.push_back(std::move(a));
+}
+
+int Level::_place_of(const TowerLogic& tower) const {
+    for (size_t i = 0; i < towers.size(); ++i)
+        if (towers[i].get() == &tower) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Level::_path_of(const TowerData& data) const {
+    for (const std::string& path : setup.towers)
+        if (engine::load_record<TowerData>(path).get() == &data) return path;
+    return "data/towers/" + data.id;
+}
+
+Replay Level::replay() const {
+    Replay r = _replay;
+    r.content = content_version();
+    r.end_step = _steps;
+    r.end_hash = state_hash();
+    return r;
+}
 
 }  // namespace eld

@@ -15,6 +15,7 @@
 #include "src/core/economy.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/route_chooser.h"
+#include "src/level/replay.h"
 #include "src/map/map_data.h"
 #include "src/map/map_grid.h"
 #include "src/map/path_line.h"
@@ -162,6 +163,12 @@ public:
     bool double_runes();
     bool runes_doubled() const { return _runes_doubled; }
 
+    // Steps of the round run so far (each of STEP seconds when the screen or a tool drives it).
+    int64_t steps() const { return _steps; }
+    // A hash of the bits of every value the rest of the round depends on: monsters, towers, shots,
+    // citadel, gold, waves, timers and the random generators (level_state_hash.cpp).
+    uint64_t state_hash() const;
+
     // --- frame
     // One real frame of the given length: game time advances by it times speed, in whole steps of
     // STEP (a remainder waits for the next frame; a long stall runs at most MAX_STEPS_PER_FRAME).
@@ -172,6 +179,15 @@ public:
     void update(float delta);
     // The wave button.
     bool start_next_wave();
+    // The speed button (1 to 3 steps per frame) and the pause; a paused round advances no step.
+    void set_speed(int value);
+    void set_paused(bool value);
+    bool is_paused() const { return _paused; }
+
+    // --- replay: every input above that the round took, with its step, and the wave hashes
+    const Replay& recording() const { return _replay; }
+    // The round so far as a whole replay, ending at this step.
+    Replay replay() const;
 
     // --- building (the drag and the ring menu are the screen's)
     // Pays and places a tower on a free buildable cell; null when the cell or the gold does not allow it.
@@ -248,6 +264,11 @@ private:
     // Research bonus on kill gold, read once at set-up.
     double _gold_bonus = 0.0;
     double _time = 0.0;
+    int64_t _steps = 0;
+    bool _paused = false;
+    Replay _replay;
+    // The wave whose start the replay has checked last.
+    int _checked_wave = 0;
     // Game time owed to the simulation, below one step.
     double _step_debt = 0.0;
     RoundResult _last_reward;
@@ -302,6 +323,13 @@ private:
     void _build_routes();
     void _build_citadel();
     void _connect();
+    void _start_replay();
+    void _record(ReplayAction::Kind kind, int tower = -1, Cell cell = {0, 0}, std::string data = {}, int value = 0);
+    int _place_of(const TowerLogic& tower) const;
+    // The content path the round loaded a tower definition from.
+    std::string _path_of(const TowerData& data) const;
+    // One step without the replay's bookkeeping.
+    void _step(float delta);
 
     // --- frame steps, in frame order (level.cpp)
     void _release_waves(float delta);

@@ -100,7 +100,9 @@ void Level::_shoot_at(const std::shared_ptr<TowerLogic>& tower, EnemyLogic* targ
         return;
     }
     std::unique_ptr<Projectile> shot = take_projectile();
-    shot->launch(_presenter.muzzle_position(*tower), target, tower);
+    // From the round's own point above the tower, never the figure's barrel: the figure turns and
+    // recoils with the frames, and the round must play the same whatever is drawn.
+    shot->launch({tower->pos.x, LevelPresenter::MUZZLE_HEIGHT, tower->pos.y}, target, tower);
     _presenter.projectile_added(*shot);
     projectiles.push_back(std::move(shot));
 }

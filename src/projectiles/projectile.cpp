@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/towers/tower_logic.h"
 
@@ -80,6 +81,19 @@ Vec2 Projectile::hit_centre() const {
     if (is_lobbed()) return {land_point.x, land_point.z};
     if (target) return target->position();
     return {_aim.x, _aim.z};
+}
+
+void Projectile::hash_state(engine::StateHasher& h) const {
+    h.add(static_cast<int>(kind));
+    h.add(splash);
+    h.add(land_point);
+    h.add(_start);
+    h.add(_pos);
+    h.add(_aim);
+    h.add(_heading);
+    h.add(_elapsed);
+    h.add(_duration);
+    h.add(static_cast<int>(_status));
 }
 
 }  // namespace eld

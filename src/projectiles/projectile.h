@@ -5,6 +5,10 @@
 #include "engine/core/math.h"
 #include "src/towers/tower_data.h"
 
+namespace eld::engine {
+class StateHasher;
+}
+
 namespace eld {
 
 class EnemyLogic;
@@ -49,6 +53,8 @@ public:
     Status status() const { return _status; }
     // The round forgets a monster: a homing shot at it will vanish, a lobbed shot still lands.
     void drop_target(const EnemyLogic* gone);
+    // Folds every value that a later step reads into the hash (the round hashes the pointers).
+    void hash_state(engine::StateHasher& hash) const;
 
     Vec3 position() const { return _pos; }
     // Unit direction of flight (for the view to face it).
@@ -56,6 +62,7 @@ public:
     // Ground point of the hit: the landing point for lobbed shots, the target's position otherwise.
     Vec2 hit_centre() const;
     float duration() const { return _duration; }
+    float elapsed() const { return _elapsed; }
 
 private:
     Vec3 _start{0.0f};

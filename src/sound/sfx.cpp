@@ -276,7 +276,7 @@ void Sfx::play(std::string_view path, std::string_view fallback, double pitch, d
         sound = synth(fallback);
         if (sound < 0) return;
     }
-    const double wobble = engine::global_random().uniform_real(0.96, 1.04);
+    const double wobble = engine::look_random().uniform_real(0.96, 1.04);
     s.out->play(next_voice(s), sound, pitch * wobble, gain_db, false);
 }
 

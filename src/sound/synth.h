@@ -44,7 +44,7 @@ public:
     static std::vector<int16_t> to_pcm(const std::vector<double>& buffer);
 
     // The sound of a recipe id. Noise draws from rng.
-    static SynthSound build(std::string_view id, engine::Pcg32& rng = engine::global_random());
+    static SynthSound build(std::string_view id, engine::Pcg32& rng = engine::look_random());
 };
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/towers/target_index.h"
 
@@ -333,6 +334,25 @@ bool TowerLogic::take_damage(float amount) {
     shield -= absorbed;
     hp = std::max(hp - (amount - absorbed), 0.0f);
     return hp <= 0.0f;
+}
+
+void TowerLogic::hash_state(engine::StateHasher& h) const {
+    h.add(data ? std::string_view(data->id) : std::string_view());
+    h.add(level);
+    h.add(cell);
+    h.add(pos);
+    h.add(static_cast<int>(targeting));
+    h.add(manual_point.has_value());
+    if (manual_point) h.add(*manual_point);
+    for (float v :
+         {hp,         invested,      haste,           damage_mult, power,       charge_mult,  holy_timer,  holy_bonus,
+          overcharge, special_timer, effect_cooldown, aura_haste,  frost_touch, fire_shield,  range_mult,  star_timer,
+          star_bonus, stun_timer,    curse_timer,     sting_timer, sting_dps,   repair_timer, repair_rate, shield,
+          res_damage, res_range,     res_rate,        res_hp,      res_sell,    res_repair,   _cooldown})
+        h.add(v);
+    h.add(beam_stacks);
+    h.add(shot_count);
+    h.add(shrouded);
 }
 
 }  // namespace eld

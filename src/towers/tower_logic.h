@@ -13,6 +13,10 @@
 #include "engine/core/math.h"
 #include "src/towers/tower_data.h"
 
+namespace eld::engine {
+class StateHasher;
+}
+
 namespace eld {
 
 class EnemyLogic;
@@ -166,6 +170,8 @@ public:
 
     // Score of a monster under the tower's targeting rules (higher is better); for the index query.
     float target_score(const EnemyLogic& enemy, Vec2 enemy_pos) const;
+    // Folds every value that a later step reads into the hash (the round hashes the pointers).
+    void hash_state(engine::StateHasher& hash) const;
 
 private:
     float _cooldown = 0.0f;

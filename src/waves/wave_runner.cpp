@@ -1,5 +1,7 @@
 #include "src/waves/wave_runner.h"
 
+#include "engine/core/state_hasher.h"
+
 namespace eld {
 
 WaveRunner::WaveRunner(std::shared_ptr<WaveSet> set) : waves(set ? std::move(set) : std::make_shared<WaveSet>()) {}
@@ -77,6 +79,19 @@ int WaveRunner::stars(float hp_ratio, bool flawless) {
     if (flawless || hp_ratio > 0.8f) return 3;
     if (hp_ratio > 0.4f) return 2;
     return 1;
+}
+
+void WaveRunner::hash_state(engine::StateHasher& h) const {
+    h.add(static_cast<int>(state));
+    h.add(current);
+    h.add(countdown);
+    h.add(_wave_time);
+    h.add(endless_map);
+    h.add(total());
+    h.add(_released.size());
+    for (int n : _released) h.add(n);
+    h.add(last_portals.size());
+    for (int p : last_portals) h.add(p);
 }
 
 }  // namespace eld

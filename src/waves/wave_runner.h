@@ -5,6 +5,10 @@
 
 #include "src/waves/wave_set.h"
 
+namespace eld::engine {
+class StateHasher;
+}
+
 namespace eld {
 
 // Plays a wave set through time: a build phase without limit, each wave's groups released over
@@ -57,6 +61,8 @@ public:
 
     // 3 if flawless or hp_ratio > 0.8; else 2 if hp_ratio > 0.4; else 1.
     static int stars(float hp_ratio, bool flawless);
+    // Folds every value that a later step reads into the hash.
+    void hash_state(engine::StateHasher& hash) const;
 
 private:
     float _wave_time = 0.0f;

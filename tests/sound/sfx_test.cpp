@@ -52,7 +52,7 @@ protected:
         mixer = std::make_unique<engine::AudioMixer>(std::move(device));
         out = std::make_unique<MixerAudioOut>(*mixer);
         engine::content().set_installed_root(dir.path());
-        engine::global_random().seed(3);
+        engine::look_random().seed(3);
         engine::ContentProblems::clear();
         fake_now = 100.0;
         Sfx::set_clock(&fake_clock);

@@ -46,8 +46,8 @@ void CitadelView::rebuild() {
 void CitadelView::play_upgrade() {
     rebuild();
     Node* host = _root->parent() ? _root->parent() : _root;
-    Effects::sparkle_at(_kit, global_random(), *host, _root->position + Vec3(0.0f, 3.0f, 0.0f));
-    Effects::sparkle_at(_kit, global_random(), *host, crystal_position());
+    Effects::sparkle_at(_kit, look_random(), *host, _root->position + Vec3(0.0f, 3.0f, 0.0f));
+    Effects::sparkle_at(_kit, look_random(), *host, crystal_position());
     _model->scale = Vec3(0.9f);
     animator().tween(_model->life())->property(&_model->scale, Vec3(1.0f), 0.35, Ease::BACK_OUT);
 }
@@ -207,7 +207,7 @@ void CitadelView::shatter(Effects& effects) {
     const Vec3 c = _root->position + Vec3(0.0f, CRYSTAL_Y, 0.0f);
     Node* host = _root->parent() ? _root->parent() : _root;
     const MaterialPtr mat = ShapeKit::fading_glow(CRYSTAL, 4.0f);
-    Pcg32& rng = global_random();
+    Pcg32& rng = look_random();
     const auto u = [&](double a, double b) { return float(rng.uniform_real(a, b)); };
     for (int i = 0; i < 26; ++i) {
         auto* shard = _kit.part(host, ShapeKit::BOX, c, Vec3(0.25f, 0.5f, 0.12f) * u(0.6, 1.4), Color(1.0f), mat);

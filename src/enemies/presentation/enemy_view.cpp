@@ -32,7 +32,7 @@ float wrap_angle(float a) {
 
 EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _kit(kit), _logic(&logic) {
     _root = parent.add<Node>();
-    _time = static_cast<float>(global_random().uniform_real(0.0, 10.0));
+    _time = static_cast<float>(look_random().uniform_real(0.0, 10.0));
     _build();
     _bar = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f, _bar_height * _scale, 0.0f), Vec3(BAR_WIDTH, BAR_HIGH, 1.0f),
                      Color(1.0f), _kit.health_bar());

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
+#include "engine/core/user_files.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
@@ -125,6 +126,10 @@ void LevelScreen::exit() {
         g_outcome.waves_started = _level->waves->current;
         g_outcome.end_panel = _hud->is_end_shown();
         g_outcome.end_title = _hud->end_title();
+        // The round as a replay file in the player's folder, for playing it again headless.
+        g_outcome.replay = _level->replay().to_text();
+        g_outcome.state_hash = _level->state_hash();
+        engine::UserFiles::write(REPLAY_FILE, g_outcome.replay);
     }
     _input.reset();
     animator().clear();
@@ -157,7 +162,7 @@ void LevelScreen::_connect_hud() {
         if (_level->start_next_wave()) _waves_started = true;
     });
     _hud->grid_toggled.connect([this] { _map->set_grid_overlay_visible(!_map->is_grid_overlay_visible()); });
-    _hud->speed_changed.connect([this](int s) { _speed = std::clamp(s, 1, Level::MAX_SPEED); });
+    _hud->speed_changed.connect([this](int s) { _level->set_speed(s); });
     _hud->upgrade_pressed.connect([this] { upgrade_selected(); });
     _hud->sell_pressed.connect([this] { sell_selected(); });
     _hud->repair_pressed.connect([this] { repair_selected(); });
@@ -250,21 +255,23 @@ void LevelScreen::update(double real_dt) {
     _video.update(float(real_dt));
     if (!_level) return;
     _input->update(real_dt);
-    const bool paused = _hud->is_paused();
+    // The round keeps speed and pause (its replay records them); the HUD's pause button sets it.
+    _level->set_paused(_hud->is_paused());
+    const bool paused = _level->is_paused();
     const bool over = _level->is_over();
+    const int speed = _level->speed;
     if (over && !_ended) {
         _ended = true;
-        _speed = 1;
         cancel_build_drag();
         deselect();
     }
-    game_clock().set_time_scale(over ? 1.0 : double(_speed));
+    game_clock().set_time_scale(over ? 1.0 : double(speed));
     float game_dt = 0.0f;
     if (!paused && !over) {
         const int ff = std::max(fast_forward(), 1);
-        _acc += real_dt * double(_speed * ff);
+        _acc += real_dt * double(speed * ff);
         // A slow frame never runs away: at most a few frames' worth of steps at once.
-        const int max_steps = 4 * _speed * ff;
+        const int max_steps = 4 * speed * ff;
         int steps = 0;
         while (_acc >= double(Level::STEP) - 1e-9 && steps < max_steps) {
             _acc -= double(Level::STEP);
@@ -547,7 +554,9 @@ Vec3 LevelScreen::crystal_position(Vec2 citadel_centre) const {
     return _citadel ? _citadel->crystal_position() : LevelPresenter::crystal_position(citadel_centre);
 }
 
-void LevelScreen::projectile_added(const Projectile& shot) { _views->add_projectile(shot); }
+void LevelScreen::projectile_added(const Projectile& shot) {
+    _views->add_projectile(shot, shot.tower ? muzzle_position(*shot.tower) : shot.position());
+}
 
 void LevelScreen::projectile_removed(const Projectile& shot) { _views->remove_projectile(shot); }
 

@@ -63,7 +63,12 @@ public:
         int waves_started = 0;
         bool end_panel = false;
         std::string end_title;
+        // The round's replay and its state hash when the screen closed.
+        std::string replay;
+        uint64_t state_hash = 0;
     };
+    // The last round's replay, in the player's folder.
+    static constexpr const char* REPLAY_FILE = "last_round.replay";
     static const Outcome& last_outcome();
 
     LevelScreen() : _effects(_kit) {}
@@ -195,7 +200,6 @@ private:
     std::unique_ptr<RoundInput> _input;
     ViewFrame _frame;
     double _acc = 0.0;
-    int _speed = 1;
     double _view_ms = 0.0;
     // The shadowed area that covers the whole map, at the farthest zoom.
     float _shadow_extent_max = 25.0f;

@@ -72,8 +72,10 @@ void RoundViews::place_tower(const TowerLogic& tower, float ground_height) {
     view->root()->position = Vec3(tower.pos.x, ground_height, tower.pos.y);
 }
 
-void RoundViews::add_projectile(const Projectile& shot) {
-    _shots[&shot] = std::make_unique<ProjectileView>(_kit, _round, shot);
+void RoundViews::add_projectile(const Projectile& shot, Vec3 muzzle) {
+    auto view = std::make_unique<ProjectileView>(_kit, _round, shot);
+    view->start_from(muzzle);
+    _shots[&shot] = std::move(view);
 }
 
 void RoundViews::remove_projectile(const Projectile& shot) {

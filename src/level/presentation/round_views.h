@@ -43,7 +43,8 @@ public:
     // Stands the tower's view where the round has put it, untinted (the end of a move).
     void place_tower(const TowerLogic& tower, float ground_height);
 
-    void add_projectile(const Projectile& shot);
+    // The figure leaves from `muzzle`, the tower figure's barrel.
+    void add_projectile(const Projectile& shot, Vec3 muzzle);
     void remove_projectile(const Projectile& shot);
 
     // A ruin figure in the destroyed tower's main colour, on the cell whose centre is given.

@@ -1,5 +1,6 @@
 #include "src/projectiles/presentation/projectile_view.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "src/projectiles/projectile.h"
@@ -50,9 +51,17 @@ ProjectileView::ProjectileView(ShapeKit& kit, Node& parent, const Projectile& sh
 
 void ProjectileView::update() {
     if (!_shot) return;
-    _root->position = _shot->position();
+    const float d = _shot->duration();
+    const float left = d > 0.0f ? std::clamp(1.0f - _shot->elapsed() / d, 0.0f, 1.0f) : 0.0f;
+    _root->position = _shot->position() + _offset * left;
     const Vec3 h = _shot->heading();
     if (glm::length(h) > 1e-4f) _root->rotation = turn_between(Vec3(0.0f, 0.0f, 1.0f), glm::normalize(h));
+}
+
+void ProjectileView::start_from(Vec3 muzzle) {
+    if (!_shot) return;
+    _offset = muzzle - _shot->position();
+    update();
 }
 
 void ProjectileView::remove() {

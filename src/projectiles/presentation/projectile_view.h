@@ -13,6 +13,9 @@ class ProjectileView {
 public:
     ProjectileView(ShapeKit& kit, engine::Node& parent, const Projectile& shot);
     void update();
+    // Where the figure leaves from: the tower figure's barrel. The shot itself starts from the
+    // round's own launch point; the figure closes the gap over the flight.
+    void start_from(Vec3 muzzle);
     // Removes the figure (the shot arrived or vanished); the projectile is not read again.
     void remove();
     engine::Node* root() const { return _root; }
@@ -20,6 +23,7 @@ public:
 private:
     const Projectile* _shot;
     engine::Node* _root = nullptr;
+    Vec3 _offset{0.0f};
 };
 
 }  // namespace eld

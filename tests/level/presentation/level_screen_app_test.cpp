@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "tests/app_run_support.h"
 #include "tests/level/presentation/round_window.h"
 #include "tests/test_dir.h"
+#include "tests/tool_run.h"
 
 namespace eld {
 namespace {
@@ -162,6 +164,19 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     for (const char* name : {"level_screen_build", "level_screen_pause", "level_screen_wave", "level_screen_end"}) {
         EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
     }
+
+    // The round's replay: drags, the upgrades, pause, speed and the early waves, each at its step.
+    for (const char* input : {" build ", " upgrade 0", " pause 1", " pause 0", " speed 3", " wave"})
+        EXPECT_NE(out.replay.find(input), std::string::npos) << input << "\n" << out.replay;
+    // Played again headless by simulate, it reaches the same bits at every wave and at the end.
+    dir.write("round.replay", out.replay);
+    const auto played = test::run_tool("simulate", "--replay '" + dir.file("round.replay") + "' --state-hash");
+    EXPECT_EQ(played.exit_code, 0) << played.output;
+    char final_hash[24];
+    std::snprintf(final_hash, sizeof final_hash, "%016llx", static_cast<unsigned long long>(out.state_hash));
+    EXPECT_NE(played.output.find(std::string("  ") + final_hash + "\n"), std::string::npos) << final_hash << "\n"
+                                                                                            << played.output;
+    EXPECT_NE(played.output.find("result: victory"), std::string::npos) << played.output;
 }
 
 // Drops that must be refused: onto the path, an occupied cell, outside the map, back onto the bar,

@@ -1,0 +1,85 @@
+// The round's state hash: everything a later step reads, by its bits, in a fixed order.
+#include <algorithm>
+
+#include "engine/core/state_hasher.h"
+#include "src/level/level.h"
+
+namespace eld {
+
+namespace {
+
+// A pointer goes in as the place of its object in the round's list (-1 for none or not found), so
+// the hash does not depend on where the objects happen to live in memory.
+template <class List, class T>
+int64_t place(const List& list, const T* object) {
+    if (!object) return -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (&*list[i] == object) return static_cast<int64_t>(i);
+    return -2;
+}
+
+void add_generator(engine::StateHasher& h, const engine::Pcg32& g) {
+    h.add(g.state());
+    h.add(g.increment());
+}
+
+}  // namespace
+
+uint64_t Level::state_hash() const {
+    engine::StateHasher h;
+    h.add(_steps);
+    h.add(_time);
+    h.add(_step_debt);
+    h.add(speed);
+    h.add(economy.gold);
+    citadel->hash_state(h);
+    waves->hash_state(h);
+    add_generator(h, _rng);
+    add_generator(h, _route_rng);
+    add_generator(h, engine::global_random());
+
+    h.add(enemies.size());
+    for (const EnemyLogic* m : enemies) {
+        m->hash_state(h);
+        h.add(place(enemies, m->summoner));
+        h.add(place(towers, m->servant_tower));
+        h.add(place(routes, m->path.get()));
+    }
+    h.add(towers.size());
+    for (const auto& t : towers) {
+        t->hash_state(h);
+        h.add(place(enemies, t->beam_target));
+    }
+    h.add(place(towers, _moving.get()));
+    if (_moving) h.add(_moving->cell);
+    h.add(projectiles.size());
+    for (const auto& p : projectiles) {
+        p->hash_state(h);
+        h.add(place(towers, p->tower.get()));
+        h.add(place(enemies, p->target));
+    }
+    // The grid: cleared obstacles and occupied cells.
+    for (int c : grid->cells()) h.add(c);
+    for (int y = 0; y < grid->height(); ++y)
+        for (int x = 0; x < grid->width(); ++x) h.add(grid->is_occupied({x, y}));
+    h.add(ruins.size());
+    for (const Ruin& r : ruins) {
+        h.add(r.cell);
+        h.add(r.cost);
+    }
+    for (float v : {_war_cry_timer, _war_cry_range, _time_warp_timer, _sandstorm_timer, _menu_timer, _contagion_timer})
+        h.add(v);
+    for (bool v : {_game_over, _won, _flawless, _boss_story_done, _boss_story_pending, _boss_shown}) h.add(v);
+    h.add(_stars);
+    h.add(_gold_bonus);
+    h.add(stats.spawned);
+    h.add(stats.killed);
+    h.add(stats.reached);
+    h.add(_seen.size());
+    h.add(_seen_all.size());
+    h.add(_pending_spawns.size());
+    h.add(_pending_areas.size());
+    return h.value();
+}
+
+}  // namespace eld

@@ -1,0 +1,99 @@
+// Runs the simulate program: whole rounds, their state hashes against a committed record.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_dir.h"
+#include "tests/tool_run.h"
+
+namespace {
+
+const char* const SONNENTAL = "data/levels/map_01_sonnental --difficulty normal --seed 7";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// The boss stage's whole round, hash by hash. The hashes take the bits of every float of the round,
+// so a change that alters any rounding anywhere fails here, on every build and CPU alike. A change
+// that alters the round on purpose regenerates the file and says so in its commit:
+//   build/release/tools/simulate data/levels/map_01_sonnental --difficulty normal --seed 7
+//     --state-hash > tests/tools/golden/sonnental_normal_seed7.txt   (one command line)
+TEST(Simulate, BossStageMatchesTheRecordedStateHashes) {
+    const auto run = eld::test::run_tool("simulate", std::string(SONNENTAL) + " --state-hash", false);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const auto got = lines_of(run.output);
+    const auto want =
+        lines_of(read_file(std::string(ELD_SOURCE_DIR) + "/tests/tools/golden/sonnental_normal_seed7.txt"));
+    ASSERT_FALSE(want.empty());
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        const std::string g = i < got.size() ? got[i] : "(missing)";
+        const std::string w = i < want.size() ? want[i] : "(missing)";
+        ASSERT_EQ(g, w) << "first difference at line " << i + 1;
+    }
+}
+
+// Hashing reads the round and never steps it: the round's own lines stay the same with and without.
+TEST(Simulate, HashingLeavesTheRoundAlone) {
+    const auto plain = eld::test::run_tool("simulate", SONNENTAL, false);
+    const auto hashed = eld::test::run_tool("simulate", std::string(SONNENTAL) + " --state-hash", false);
+    ASSERT_EQ(plain.exit_code, 0);
+    std::string kept;
+    for (const std::string& line : lines_of(hashed.output))
+        if (line.rfind("state ", 0) != 0 && line.rfind("final ", 0) != 0) kept += line + "\n";
+    EXPECT_EQ(kept, plain.output);
+}
+
+// The bot's whole round as a replay, played again without the bot: the same lines, the same hashes.
+TEST(Simulate, ARecordedRoundReplaysToTheSameLinesAndHashes) {
+    eld::test::TempDir dir;
+    const std::string file = dir.file("boss.replay");
+    const auto made = eld::test::run_tool("simulate", std::string(SONNENTAL) + " --state-hash --record '" + file + "'");
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    const auto played = eld::test::run_tool("simulate", "--replay '" + file + "' --state-hash");
+    EXPECT_EQ(played.exit_code, 0) << played.output;
+    EXPECT_EQ(played.output, made.output);
+    // Naming the map it was recorded on is fine too.
+    EXPECT_EQ(eld::test::run_tool("simulate", "data/levels/map_01_sonnental --replay '" + file + "'").exit_code, 0);
+}
+
+TEST(Simulate, ABadReplayStopsWithItsFileAndLineAndExitTwo) {
+    eld::test::TempDir dir;
+    const std::string good = dir.file("good.replay");
+    ASSERT_EQ(eld::test::run_tool("simulate", std::string(SONNENTAL) + " --waves 3 --record '" + good + "'").exit_code,
+              0);
+    const std::string text = read_file(good);
+    ASSERT_FALSE(text.empty());
+    struct Case {
+        std::string name, text, args, expected;
+    };
+    std::string later = text;
+    const size_t upgrade = later.find(" upgrade 0");
+    ASSERT_NE(upgrade, std::string::npos) << text;
+    later.replace(upgrade, 10, " upgrade 9");
+    const Case cases[] = {
+        {"cut short", text.substr(0, text.size() / 2), "", "bad.replay:"},
+        {"another map", text, "data/levels/map_99_elsewhere", "bad.replay:3: recorded on data/levels/map_01_sonnental"},
+        {"a tower that is not there", later, "", "the round refuses this input"},
+    };
+    for (const Case& c : cases) {
+        dir.write("bad.replay", c.text);
+        const auto run = eld::test::run_tool("simulate", c.args + " --replay '" + dir.file("bad.replay") + "'");
+        EXPECT_EQ(run.exit_code, 2) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("result:"), std::string::npos) << c.name << ": a refused replay gives no result";
+    }
+}
