@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -29,6 +30,9 @@ public:
     // Appends the rewards to the text shown.
     void show_rewards(int runes, int gems, const std::vector<std::string>& lines);
     void hide();
+    // The world map button, shown only where a world map exists.
+    void set_back_shown(bool value) { _back->visible = value; }
+    bool is_back_shown() const { return _back->visible; }
     bool is_shown() const { return _layer && _layer->visible; }
 
     const std::string& title() const { return _title->text(); }
@@ -43,6 +47,7 @@ private:
     engine::Label* _title = nullptr;
     engine::Label* _text = nullptr;
     engine::Panel* _tint = nullptr;
+    engine::Button* _back = nullptr;
 };
 
 }  // namespace eld

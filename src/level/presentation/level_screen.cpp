@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
+#include "engine/platform/device.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
@@ -16,6 +17,7 @@
 #include "src/sound/sfx.h"
 #include "src/towers/presentation/tower_view.h"
 #include "src/towers/tower_logic.h"
+#include "src/ui/end_panel.h"
 
 namespace eld {
 
@@ -24,6 +26,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
+// The rest line while the build bar offers towers only.
+constexpr const char* TOWERS_ONLY_INFO = "Turm aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen";
+constexpr const char* WORLD_MAP = "scenes/main/world_map";
 
 }  // namespace
 
@@ -98,6 +103,9 @@ void LevelScreen::enter(Engine& engine) {
     const Vec2 size = Vec2(d.size) * d.cell_size;
     _environment.shadow_extent = std::max(size.x, size.y) * 0.6f;
     _rig.set_viewport(ui_system().root().size());
+    // A fingertip's reach on this display, in UI pixels.
+    const float ui_scale = std::max(ui_system().root().scale(), 1e-3f);
+    RoundPicker::set_finger_px(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
     set_start_view(_rig, d);
     _sync_camera();
     _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
@@ -151,11 +159,10 @@ void LevelScreen::_connect_hud() {
     _hud->repair_pressed.connect([this] { repair_selected(); });
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
     _hud->retry_pressed.connect([this] { _reopen(); });
+    // Without a world map the end panel offers retry only.
+    _hud->end_panel().set_back_shown(_engine && _engine->screens->has_scene(WORLD_MAP));
     _hud->back_pressed.connect([this] {
-        if (_engine && _engine->screens->has_scene("scenes/main/world_map"))
-            _engine->screens->open("scenes/main/world_map");
-        else
-            _reopen();
+        if (_engine && _engine->screens->has_scene(WORLD_MAP)) _engine->screens->open(WORLD_MAP);
     });
     _hud->give_up_pressed.connect([this] { _reopen(); });
 }
@@ -172,6 +179,7 @@ void LevelScreen::update(double real_dt) {
     if (over && !_ended) {
         _ended = true;
         _speed = 1;
+        _hud->reset_speed();
         cancel_build_drag();
         deselect();
     }
@@ -224,12 +232,19 @@ void LevelScreen::_sync_camera() {
     _camera.look_at(_rig.eye(), _rig.target());
     _frame.camera_right = _rig.right();
     _frame.to_camera = glm::normalize(_rig.eye() - _rig.target());
+    _frame.eye = _rig.eye();
+    const float half_fov = glm::radians(_rig.fov_y_deg()) * 0.5f;
+    _frame.px_per_unit = _rig.viewport().y * 0.5f / std::tan(half_fov);
 }
 
 std::optional<Vec2> LevelScreen::_project(Vec3 world) const { return _rig.world_to_screen(world); }
 
-std::string LevelScreen::_idle_info() const {
-    return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO);
+std::string LevelScreen::_idle_info() const { return _waves_started ? std::string() : _rest_info(Level::DEFAULT_INFO); }
+
+std::string LevelScreen::_rest_info(const std::string& text) const {
+    // The round's rest line names traps; without a trap to drag it would promise what the bar lacks.
+    if (text == Level::DEFAULT_INFO && _hud && !_hud->offers_traps()) return TOWERS_ONLY_INFO;
+    return text;
 }
 
 // ---- picking ----
@@ -359,7 +374,7 @@ void LevelScreen::_refresh_menu() {
 bool LevelScreen::upgrade_citadel() {
     if (!_level || _level->citadel->is_max_level()) return false;
     if (!_level->upgrade_citadel()) {
-        if (!_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        if (!_level->is_over()) _hud->show_refusal(NO_GOLD, _input->pointer());
         return false;
     }
     if (_citadel) _citadel->play_upgrade();
@@ -374,7 +389,7 @@ bool LevelScreen::clear_ruin(const SiteRecord& record) {
         // Still standing: a refusal can only be the gold.
         const bool standing = record.is_obstacle() ? _level->grid->small_obstacle_at(record.cell).found()
                                                    : _level->ruin_at(record.cell) != nullptr;
-        if (standing && !_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        if (standing && !_level->is_over()) _hud->show_refusal(NO_GOLD, _input->pointer());
         return false;
     }
     deselect();
@@ -394,7 +409,7 @@ void LevelScreen::upgrade_selected() {
     TowerLogic* t = _selected;
     if (!t || t->is_max_level()) return;
     if (!_level->upgrade_tower(*t)) {
-        _hud->show_banner(NO_GOLD, 1.5f);
+        _hud->show_refusal(NO_GOLD, _input->pointer());
         return;
     }
     if (TowerView* view = _views->tower_view(*t)) {
@@ -417,7 +432,7 @@ void LevelScreen::repair_selected() {
     if (!t || t->is_repairing() || !t->is_damaged()) return;
     // Damaged and idle: a refusal can only be the gold.
     if (!_level->repair_tower(*t)) {
-        _hud->show_banner(NO_GOLD, 1.5f);
+        _hud->show_refusal(NO_GOLD, _input->pointer());
         return;
     }
     _refresh_menu();
@@ -551,7 +566,7 @@ void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave,
         const bool fresh = std::find(new_monsters.begin(), new_monsters.end(), e.enemy) != new_monsters.end();
         if (!text.empty()) text += "   ";
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? " ✨NEU" : "");
+        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? "\u2002✨NEU" : "");
         text += buf;
     }
     _hud->set_preview_text(text);
@@ -567,7 +582,7 @@ void LevelScreen::hide_boss() {
     if (_hud) _hud->hide_boss();
 }
 void LevelScreen::set_info(const std::string& text) {
-    if (_hud && !is_dragging()) _hud->set_info(text);
+    if (_hud && !is_dragging()) _hud->set_info(_rest_info(text));
 }
 void LevelScreen::show_victory(int stars, bool flawless, float hp, float max_hp) {
     if (_hud) _hud->show_victory(stars, flawless, hp, max_hp);

@@ -104,6 +104,7 @@ public:
     Level* level() const { return _level.get(); }
     LevelHud* hud() const { return _hud.get(); }
     MapView* map_view() const { return _map.get(); }
+    const BuildDrag* build_drag() const { return _drag.get(); }
     CameraRig& rig() { return _rig; }
     TowerLogic* selected() const { return _selected; }
     int enemy_views() const { return _views ? _views->enemies() : 0; }
@@ -189,6 +190,8 @@ private:
     std::optional<Vec2> _project(Vec3 world) const;
     void _sync_camera();
     std::string _idle_info() const;
+    // The rest line as the HUD shows it: the round's text, narrowed to what the build bar offers.
+    std::string _rest_info(const std::string& text) const;
     void _reopen();
     // Brings the open panel up to date with the gold and the selection's state.
     void _refresh_menu();

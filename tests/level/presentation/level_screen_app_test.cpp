@@ -192,7 +192,7 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         const Vec2 free_point = level.grid->cell_center(free[0]);
 
         EXPECT_FALSE(drop(finger_over(on_path)));
-        EXPECT_EQ(screen.hud()->banner_text(), "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg");
+        EXPECT_EQ(screen.hud()->refusal_text(), "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg");
         EXPECT_FALSE(drop(finger_over(Vec2(-6.0f, -6.0f))));
         EXPECT_EQ(level.economy.gold, start_gold);
 
@@ -206,7 +206,7 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
 
         level.economy.gold = 10.0;
         EXPECT_FALSE(drop(finger_over(level.grid->cell_center(free[1]))));
-        EXPECT_EQ(screen.hud()->banner_text(), "Zu wenig Gold!");
+        EXPECT_EQ(screen.hud()->refusal_text(), "Zu wenig Gold!");
         EXPECT_EQ(level.economy.gold, 10.0);
         EXPECT_EQ(screen.tower_views(), 1);
         EXPECT_FALSE(screen.is_dragging());
