@@ -291,8 +291,11 @@ std::vector<Vec3> MapView::clip_to_rect(const std::vector<Vec3>& tris, Vec2 lo, 
                 const Vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
                 const float da = sign * (a[axis] - limit), db = sign * (b[axis] - limit);
                 if (da <= 0.0f) next.push_back(a);
-                if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
-                    next.push_back(glm::mix(a, b, da / (da - db)));
+                if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) {
+                    Vec3 cut = glm::mix(a, b, da / (da - db));
+                    cut[axis] = limit;  // exactly on the edge, whatever the rounding
+                    next.push_back(cut);
+                }
             }
             poly.swap(next);
         }

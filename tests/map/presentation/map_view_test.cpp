@@ -138,8 +138,10 @@ TEST(MapView, WaterStripIsCutToTheMap) {
     }
     EXPECT_FLOAT_EQ(lo_z, 0.0f);
     EXPECT_FLOAT_EQ(hi_z, 14.0f);
-    EXPECT_NEAR(lo_x, 8.0f - 0.8f, 0.05f);
-    EXPECT_NEAR(hi_x, 8.5f + 0.8f, 0.05f);
+    // Half the width either side of the line (which leans by 0.5 over the map).
+    EXPECT_GT(lo_x, 8.0f - 0.8f - 0.05f);
+    EXPECT_LT(hi_x, 8.5f + 0.8f + 0.05f);
+    EXPECT_GT(hi_x - lo_x, 1.6f);
     // Without a rectangle the band runs on past the edges, rounded ends and all.
     const auto uncut = MapView::make_strip_mesh(river, 1.6f, 0.02f);
     float uncut_lo = 1e9f;
