@@ -12,6 +12,13 @@ void Device::vibrate(int ms) {
     SDL_HapticClose(h);
 }
 
+float Device::screen_dpi() {
+    float diagonal = 0.0f;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0) return 160.0f;
+    // A driver that answers nonsense counts as not knowing.
+    return diagonal >= 50.0f && diagonal <= 1000.0f ? diagonal : 160.0f;
+}
+
 bool Device::is_openable_url(const std::string& url) {
     if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > 2048) return false;
     for (unsigned char c : url) {

@@ -12,6 +12,11 @@ public:
     // Opens an https:// address in the system browser. Any other scheme is refused (false), so text
     // from outside (a server's answer) can never start a program or open a local file.
     static bool open_url(const std::string& url);
+    // Dots per inch of the first display as the system reports it; 160 (one pixel per dp) when it
+    // cannot tell.
+    static float screen_dpi();
+    // Screen pixels of that many density-independent pixels (dp, 1/160 inch).
+    static float dp_to_px(float dp) { return dp * screen_dpi() / 160.0f; }
     // True when open_url would accept the address.
     static bool is_openable_url(const std::string& url);
 };

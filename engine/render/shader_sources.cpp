@@ -425,7 +425,12 @@ vec3 aces(vec3 x) {
 void main() {
     vec3 c = texture(u_scene, v_uv).rgb;
     c += texture(u_glow, v_uv).rgb * u_glow_intensity;
-    c = aces(c * u_exposure);
+    c *= u_exposure;
+    // Per channel, a bright glow runs every channel into 1 and turns white; past full brightness
+    // the curve is taken on the brightest channel instead, which keeps the glow's hue.
+    float m = max(max(c.r, c.g), max(c.b, 1e-4));
+    vec3 kept = c * (aces(vec3(m)).r / m);
+    c = mix(aces(c), kept, clamp(m - 1.0, 0.0, 1.0));
     o_color = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
 }
 )";

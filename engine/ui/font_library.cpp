@@ -1,9 +1,13 @@
 #include "engine/ui/font_library.h"
 
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/content_overlay.h"
+#include "engine/ui/system_fonts.h"
 
 namespace eld::engine {
 
@@ -13,57 +17,24 @@ FontLibrary::~FontLibrary() {
     }
     if (_open) {
         TTF_Quit();
-        // fontconfig keeps its caches until told; let go of them with the fonts.
-        FcFini();
+        // The platform keeps font caches until told; let go of them with the fonts.
+        SystemFonts::release();
     }
 }
 
 std::string FontLibrary::match_file(const std::string& pattern, std::string* family_out) {
-    if (!FcInit()) return {};
-    std::string file;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return {};
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    if (match) {
-        FcChar8* path = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) file = reinterpret_cast<char*>(path);
-        if (family_out && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family) {
-            *family_out = reinterpret_cast<char*>(family);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return file;
+    return SystemFonts::match_file(pattern, family_out);
 }
 
-std::string FontLibrary::file_for_char(uint32_t codepoint) {
-    if (!FcInit()) return {};
-    std::string file;
-    FcPattern* pat = FcPatternCreate();
-    FcCharSet* set = FcCharSetCreate();
-    FcCharSetAddChar(set, codepoint);
-    FcPatternAddCharSet(pat, FC_CHARSET, set);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    if (match) {
-        FcCharSet* has = nullptr;
-        FcChar8* path = nullptr;
-        // fontconfig always answers with some font; keep it only when it really holds the character.
-        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has && FcCharSetHasChar(has, codepoint) &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-            file = reinterpret_cast<char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcCharSetDestroy(set);
-    FcPatternDestroy(pat);
-    return file;
+std::string FontLibrary::file_for_char(uint32_t codepoint) { return SystemFonts::file_for_char(codepoint); }
+
+std::string FontLibrary::shipped_file(const char* name) {
+    // The game's own text font travels with its content, so every platform draws the same letters.
+    const std::string rel = std::string(FONTS_FOLDER) + "/" + name;
+    if (!content().exists(rel)) return {};
+    std::error_code ec;
+    const std::string path = content().installed_root() + "/" + rel;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
 }
 
 bool FontLibrary::open(std::string& problem) {
@@ -73,28 +44,29 @@ bool FontLibrary::open(std::string& problem) {
         problem = std::string("the font library does not start: ") + TTF_GetError();
         return false;
     }
+    _regular_file = shipped_file(REGULAR_FILE);
+    _bold_file = shipped_file(BOLD_FILE);
+    // Without the shipped files (a trimmed install), any system text font will do.
     struct Want {
         const char* pattern;
         const char* family;
         std::string* file;
     };
     const Want wants[] = {{"Noto Sans:style=Regular", "Noto Sans", &_regular_file},
-                          {"Noto Sans:style=Bold", "Noto Sans", &_bold_file},
-                          {"Noto Color Emoji", "Noto Color Emoji", &_emoji_file}};
+                          {"Noto Sans:style=Bold", "Noto Sans", &_bold_file}};
     for (const Want& w : wants) {
+        if (!w.file->empty()) continue;
         std::string family;
         *w.file = match_file(w.pattern, &family);
-        if (w.file == &_emoji_file && family.find("Emoji") == std::string::npos) {
-            // A text font standing in would draw every emoji at the bitmap size; take them per character.
-            if (!w.file->empty()) std::fprintf(stderr, "eldspire: no colour emoji font, emoji come from other fonts\n");
-            w.file->clear();
-            continue;
-        }
-        if (!w.file->empty() && family != w.family) {
-            std::fprintf(stderr, "eldspire: font \"%s\" not found, using \"%s\" (%s)\n", w.pattern, family.c_str(),
-                         w.file->c_str());
+        if (!w.file->empty()) {
+            std::fprintf(stderr, "eldspire: %s/%s missing, using the system's \"%s\" (%s)\n", FONTS_FOLDER,
+                         w.file == &_bold_file ? BOLD_FILE : REGULAR_FILE, family.c_str(), w.file->c_str());
         }
     }
+    _emoji_file = SystemFonts::emoji_font_file();
+    if (_emoji_file.empty())
+        std::fprintf(stderr,
+                     "eldspire: no colour emoji font on this system; emoji come from other fonts or stay blank\n");
     if (_regular_file.empty() && !_bold_file.empty()) _regular_file = _bold_file;
     if (_bold_file.empty()) _bold_file = _regular_file;
     if (_regular_file.empty() || !_open_font(_regular_file, 16)) {
@@ -103,7 +75,8 @@ bool FontLibrary::open(std::string& problem) {
         }
         _fonts.clear();
         TTF_Quit();
-        problem = "no font found: install a TrueType font (for example fonts-noto-core) so fontconfig can offer it";
+        problem = std::string("no font found: ") + FONTS_FOLDER + "/" + REGULAR_FILE +
+                  " is missing and the system offers no TrueType font";
         return false;
     }
     // A colour emoji font that cannot open at its bitmap size is no emoji font; fall back per character.

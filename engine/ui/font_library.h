@@ -1,5 +1,5 @@
 #pragma once
-// Font files found through fontconfig and opened with SDL2_ttf, per face and pixel size.
+// The shipped text font and the system's emoji font, opened with SDL2_ttf per face and pixel size.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,15 +21,22 @@ struct FontPick {
     int opened_size = 0;
 };
 
-// The fonts of the UI. Text fonts are Noto Sans regular and bold, emoji come from Noto Color Emoji,
-// and characters neither holds come from whatever font fontconfig offers for them.
+// The fonts of the UI. Text fonts are the shipped Noto Sans regular and bold, emoji come from the
+// system's colour emoji font (SystemFonts), and characters neither holds come from whatever system
+// font holds them.
 class FontLibrary {
 public:
+    // The shipped text font, in the content.
+    static constexpr const char* FONTS_FOLDER = "assets/fonts";
+    static constexpr const char* REGULAR_FILE = "NotoSans-Regular.ttf";
+    static constexpr const char* BOLD_FILE = "NotoSans-Bold.ttf";
+    // The file of a shipped font on disk, or empty.
+    static std::string shipped_file(const char* name);
     // Size Noto Color Emoji is made for; its bitmaps only exist at this size.
     static constexpr int EMOJI_NATIVE_SIZE = 109;
 
     ~FontLibrary();
-    // Finds the font files. A missing preferred font falls back to any font fontconfig offers (and
+    // Finds the font files. A missing shipped font falls back to a system font (and
     // is logged); returns false, with problem set, only when no font can be found at all.
     bool open(std::string& problem);
     bool is_open() const { return _open; }
@@ -42,8 +49,8 @@ public:
     const std::string& file_of(FontFace face) const { return face == FontFace::BOLD ? _bold_file : _regular_file; }
     const std::string& emoji_file() const { return _emoji_file; }
 
-    // Asks fontconfig for the file of a pattern ("Noto Sans:bold"); empty when fontconfig has none.
-    // family_out receives the family fontconfig chose.
+    // Asks the system for the file of a pattern ("Noto Sans:bold"); empty when it has none.
+    // family_out receives the family the system chose.
     static std::string match_file(const std::string& pattern, std::string* family_out = nullptr);
     // The file of a font that holds the character, or empty.
     static std::string file_for_char(uint32_t codepoint);

@@ -37,8 +37,8 @@ EndPanel::EndPanel() {
     row->align = BoxAlign::CENTER;
     auto* again = HudStyle::button(row, "🔄 Nochmal", Vec2(260.0f, 90.0f), "retry_button");
     again->pressed.connect([this] { retry_pressed.emit(); });
-    auto* back = HudStyle::button(row, "🗺 Weltkarte", Vec2(260.0f, 90.0f), "back_button");
-    back->pressed.connect([this] { back_pressed.emit(); });
+    _back = HudStyle::button(row, "🗺 Weltkarte", Vec2(260.0f, 90.0f), "back_button");
+    _back->pressed.connect([this] { back_pressed.emit(); });
     _layer = ui_system().root().push_layer(std::move(layer));
 }
 

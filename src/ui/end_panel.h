@@ -43,6 +43,9 @@ public:
     engine::Button* button(const std::string& id) const;
     // Hides the layer and removes the added buttons.
     void hide();
+    // The world map button, shown only where a world map exists.
+    void set_back_shown(bool value) { _back->visible = value; }
+    bool is_back_shown() const { return _back->visible; }
     bool is_shown() const { return _layer && _layer->visible; }
 
     const std::string& title() const { return _title->text(); }
@@ -61,6 +64,7 @@ private:
     // Hidden buttons wait for the next show to be removed.
     bool _stale = false;
     std::vector<std::pair<std::string, engine::Button*>> _buttons;
+    engine::Button* _back = nullptr;
 };
 
 }  // namespace eld

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
@@ -28,11 +29,13 @@ LevelHud::LevelHud() {
     _build_spell_bar();
     _build_bottom();
     _build_panels();
+    _build_banners();
 }
 
 LevelHud::~LevelHud() {
     if (_banner_tween) _banner_tween->kill();
     if (_alarm_tween) _alarm_tween->kill();
+    if (_refusal_tween) _refusal_tween->kill();
     _pause_panel.reset();
     _end_panel.reset();
     if (_screen) _screen->queue_free();
@@ -107,22 +110,39 @@ void LevelHud::_build_top() {
     _boss_bar->background = HudStyle::bar_back();
     _boss_bar->fill = Color(0.85f, 0.15f, 0.35f, 1.0f);
 
+    // The info line sits just above the build bar, which it mostly speaks about: the top centre
+    // belongs to the wave counter, the preview and the boss block, however tall they grow.
     _info = HudStyle::label(_screen, "Turm aus der Leiste ziehen · Turm antippen = Menü · gedrückt halten = versetzen",
                             22.0f, "info_line");
-    _info->place(Anchor::TOP, Vec2(1600.0f, 40.0f), Vec2(0.0f, 170.0f));
+    _info->place(Anchor::BOTTOM, Vec2(1600.0f, INFO_HEIGHT), Vec2(0.0f, BAR_HEIGHT + 6.0f));
     _info->set_align(HAlign::CENTER);
+}
 
-    _banner = HudStyle::label(_screen, "", 34.0f, "banner");
+// Above the panels on the screen layer (the pause and end layers still cover it): banners, the
+// refusal at the finger and the alarm frame.
+void LevelHud::_build_banners() {
+    _banners = _screen->add<Control>();
+    _banners->name = "banner_layer";
+    _banners->place(Anchor::FULL, Vec2(0.0f));
+    _banners->mouse_filter = MouseFilter::IGNORE;
+
+    _banner = HudStyle::label(_banners, "", 34.0f, "banner");
     _banner->set_outline(12.0f, OUTLINE);
     _banner->place(Anchor::CENTER, Vec2(1400.0f, 120.0f), Vec2(0.0f, -90.0f));
     _banner->set_align(HAlign::CENTER);
     _banner->modulate.a = 0.0f;
 
+    _refusal = HudStyle::label(_banners, "", 30.0f, "refusal");
+    _refusal->set_color(Color(1.0f, 0.82f, 0.75f, 1.0f));
+    _refusal->set_align(HAlign::CENTER);
+    _refusal->place_at(Vec2(0.0f), REFUSAL_SIZE);
+    _refusal->modulate.a = 0.0f;
+
     BoxStyle frame;
     frame.fill = Color(0.0f);
     frame.border = 22.0f;
     frame.border_color = Color(1.0f, 0.1f, 0.05f, 0.85f);
-    _alarm = _screen->add<Panel>(frame);
+    _alarm = _banners->add<Panel>(frame);
     _alarm->place(Anchor::FULL, Vec2(0.0f));
     _alarm->mouse_filter = MouseFilter::IGNORE;
     _alarm->modulate.a = 0.0f;
@@ -195,6 +215,11 @@ void LevelHud::set_gold(int gold) {
     for (Card& c : _cards) c.button->modulate = gold >= c.cost ? Color(1.0f) : HudStyle::GREY_CARD;
 }
 
+void LevelHud::reset_speed() {
+    _speed_index = 0;
+    _speed->set_text("1×");
+}
+
 void LevelHud::set_info(const std::string& text) { _info->set_text(text); }
 
 void LevelHud::set_wave(const std::string& level_tag, int current, int total) {
@@ -229,6 +254,20 @@ void LevelHud::show_banner(const std::string& text, float seconds) {
         ->property(&_banner->modulate.a, 0.0f, 0.5);
 }
 
+void LevelHud::show_refusal(const std::string& text, Vec2 ui_pos) {
+    _refusal->set_text(text);
+    // Above the finger, which would hide it, and kept whole on the screen.
+    const Vec2 screen = ui_system().root().size();
+    Vec2 at = ui_pos - Vec2(REFUSAL_SIZE.x * 0.5f, REFUSAL_SIZE.y + REFUSAL_LIFT);
+    at.x = std::clamp(at.x, 10.0f, std::max(10.0f, screen.x - REFUSAL_SIZE.x - 10.0f));
+    at.y = std::clamp(at.y, 10.0f, std::max(10.0f, screen.y - BAR_HEIGHT - REFUSAL_SIZE.y - 10.0f));
+    _refusal->place_at(at, REFUSAL_SIZE);
+    if (_refusal_tween) _refusal_tween->kill();
+    _refusal->modulate.a = 1.0f;
+    _refusal_tween = animator().tween(_life);
+    _refusal_tween->unscaled()->interval(1.2)->property(&_refusal->modulate.a, 0.0f, 0.4);
+}
+
 void LevelHud::flash_alarm() {
     if (_alarm_tween && !_alarm_tween->finished()) return;
     _alarm_tween = animator().tween(_life);
@@ -236,9 +275,18 @@ void LevelHud::flash_alarm() {
 }
 
 void LevelHud::set_citadel_info(int level, float power, float shield) {
-    const std::string extra =
-        shield > 0.0f ? HudStyle::fmt("   🛡 %d", static_cast<int>(std::ceil(shield))) : std::string();
-    _citadel_title->set_text(HudStyle::fmt("Zitadelle · Stufe %d%s", level, extra.c_str()));
+    // Called every frame: the title is formatted only when what it shows changes.
+    const int shown_shield = shield > 0.0f ? static_cast<int>(std::ceil(shield)) : 0;
+    if (level != _shown_level || shown_shield != _shown_shield) {
+        _shown_level = level;
+        _shown_shield = shown_shield;
+        char buf[96];
+        if (shown_shield > 0)
+            std::snprintf(buf, sizeof buf, "Zitadelle · Stufe %d   🛡 %d", level, shown_shield);
+        else
+            std::snprintf(buf, sizeof buf, "Zitadelle · Stufe %d", level);
+        _citadel_title->set_text(buf);
+    }
     _power_bar->set_value(std::clamp(power, 0.0f, 1.0f));
 }
 
@@ -299,7 +347,7 @@ void LevelHud::_build_panels() {
 
     // The end panel covers the round: no banner, no open panel below it.
     _end_panel->showing.connect([this] {
-        _banner->visible = false;
+        _banner->visible = _refusal->visible = false;
         close_tower_panel();
         close_site_panel();
     });
@@ -340,7 +388,7 @@ void LevelHud::set_paused(bool value) {
     _paused = value;
     game_clock().set_paused(value);
     _pause_panel->set_shown(value);
-    _banner->visible = !value && !is_end_shown();
+    _banner->visible = _refusal->visible = !value && !is_end_shown();
 }
 
 bool LevelHud::is_end_shown() const { return _end_panel && _end_panel->is_shown(); }
@@ -360,7 +408,7 @@ const std::string& LevelHud::end_text() const { return _end_panel->text(); }
 
 void LevelHud::hide_end() {
     _end_panel->hide();
-    _banner->visible = !_paused;
+    _banner->visible = _refusal->visible = !_paused;
 }
 
 }  // namespace eld

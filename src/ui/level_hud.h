@@ -42,6 +42,10 @@ public:
     static constexpr Color TEXT_COLOR = HudStyle::TEXT_COLOR;
     static constexpr Color OUTLINE = HudStyle::OUTLINE;
     static constexpr float BAR_HEIGHT = 110.0f;
+    static constexpr float INFO_HEIGHT = 40.0f;
+    // A refused action's reason, shown this far above the finger.
+    static constexpr Vec2 REFUSAL_SIZE{900.0f, 48.0f};
+    static constexpr float REFUSAL_LIFT = 60.0f;
     static constexpr const char* GIVE_UP = PausePanel::GIVE_UP;
     // Outline of every HUD label except the banner.
     static constexpr float LABEL_OUTLINE = HudStyle::LABEL_OUTLINE;
@@ -79,6 +83,8 @@ public:
     void show_boss(const std::string& name, float ratio);
     void hide_boss();
     void show_banner(const std::string& text, float seconds = 3.5f);
+    // Why a tap or a drop was refused ("Zu wenig Gold!"), briefly, just above the finger.
+    void show_refusal(const std::string& text, Vec2 ui_pos);
     void flash_alarm();
     void set_citadel_info(int level, float power, float shield);
     void set_citadel_hp(float hp, float max_hp);
@@ -95,6 +101,10 @@ public:
     // Scroll back to the start and show the tower row (false) or the trap row (true), never both.
     void show_tab(bool traps);
     int speed() const { return SPEEDS[_speed_index]; }
+    // Back to 1× with its label, as at the end of a round.
+    void reset_speed();
+    // Whether the trap tab offers anything; the rest info line only names what can be dragged.
+    bool offers_traps() const { return _traps_tab->enabled(); }
 
     // The tower panel: opened for a tower with the gold the player sees; refresh keeps it current.
     void open_tower_panel(const TowerLogic& tower, int gold, bool on_left = false);
@@ -136,6 +146,11 @@ public:
     const std::string& wave_text() const { return _wave->text(); }
     const std::string& info_text() const { return _info->text(); }
     const std::string& banner_text() const { return _banner->text(); }
+    const std::string& refusal_text() const { return _refusal->text(); }
+    const engine::Label& refusal() const { return *_refusal; }
+    const engine::Label& banner() const { return *_banner; }
+    const engine::Label& info() const { return *_info; }
+    const engine::Control& boss_block() const { return *_boss_block; }
     const std::string& end_title() const;
     const std::string& end_stars() const;
     const std::string& end_text() const;
@@ -157,8 +172,12 @@ private:
     void _build_spell_bar();
     void _build_bottom();
     void _build_panels();
+    void _build_banners();
 
     int _speed_index = 0;
+    // What the citadel title shows, so an unchanged title is not formatted again.
+    int _shown_level = -1;
+    int _shown_shield = -1;
     bool _paused = false;
     bool _left_handed = false;
     engine::Grid* _spell_bar = nullptr;
@@ -176,7 +195,9 @@ private:
     engine::Label* _boss_name = nullptr;
     engine::ProgressBar* _boss_bar = nullptr;
     engine::Label* _info = nullptr;
+    engine::Control* _banners = nullptr;
     engine::Label* _banner = nullptr;
+    engine::Label* _refusal = nullptr;
     engine::Panel* _alarm = nullptr;
     engine::ScrollContainer* _strip = nullptr;
     engine::Row* _tower_row = nullptr;
@@ -197,6 +218,7 @@ private:
     std::shared_ptr<char> _life = std::make_shared<char>(0);
     std::shared_ptr<engine::Tween> _banner_tween;
     std::shared_ptr<engine::Tween> _alarm_tween;
+    std::shared_ptr<engine::Tween> _refusal_tween;
 };
 
 }  // namespace eld

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,84 @@ TEST_F(LevelHudTest, GiveUpAsksOnceMoreThenUnpausesAndReports) {
     EXPECT_EQ(gave_up, 1);
     EXPECT_FALSE(hud->is_paused());
     EXPECT_FALSE(engine::game_clock().paused());
+}
+
+// Fixed layers: banners and refusals draw after (above) the tower and site panels; the info line
+// keeps a place of its own, clear of the boss block however tall the top grows, at any window.
+TEST_F(LevelHudTest, BannersAboveThePanelsAndTheInfoLineClearOfTheBossBlock) {
+    const engine::Control* hud_root = engine::ui_system().root().find("hud");
+    ASSERT_NE(hud_root, nullptr);
+    const auto index_of = [&](const char* name) {
+        const auto& kids = hud_root->children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (kids[i]->name == name || kids[i]->find(name)) return int(i);
+        }
+        return -1;
+    };
+    const int banners = index_of("banner_layer");
+    ASSERT_GE(banners, 0);
+    EXPECT_GT(banners, index_of("tower_panel"));
+    EXPECT_GT(banners, index_of("site_panel"));
+    EXPECT_EQ(index_of("banner"), banners);
+    EXPECT_EQ(index_of("refusal"), banners);
+
+    hud->set_preview_text("👺×6\u2002✨NEU");
+    hud->show_boss("Goblinkönig", 0.8f);
+    hud->set_info("Turm aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen");
+    engine::ui_system().root().layout();
+    const engine::Rect info = hud->info().rect();
+    const engine::Rect boss = hud->boss_block().rect();
+    EXPECT_TRUE(hud->boss_block().visible_in_tree());
+    EXPECT_LE(boss.bottom(), info.top());
+    // Just above the build bar, and not under the finger's drag ghost's usual ground.
+    const float screen_h = engine::ui_system().root().size().y;
+    EXPECT_LE(info.bottom(), screen_h - LevelHud::BAR_HEIGHT);
+    EXPECT_GT(info.top(), screen_h * 0.6f);
+}
+
+// A refusal shows briefly just above the finger, kept whole on the screen, never in the middle.
+TEST_F(LevelHudTest, RefusalsShowAboveTheFingerAndStayOnScreen) {
+    engine::ui_system().root().layout();
+    const Vec2 screen = engine::ui_system().root().size();
+    const struct {
+        Vec2 finger;
+    } cases[] = {{{screen.x * 0.8f, screen.y * 0.7f}}, {{5.0f, 20.0f}}, {{screen.x - 2.0f, screen.y - 2.0f}}};
+    for (const auto& c : cases) {
+        hud->show_refusal("Zu wenig Gold!", c.finger);
+        engine::ui_system().root().layout();
+        const engine::Rect r = hud->refusal().rect();
+        EXPECT_EQ(hud->refusal_text(), "Zu wenig Gold!");
+        EXPECT_GT(hud->refusal().modulate.a, 0.9f);
+        EXPECT_GE(r.left(), 0.0f);
+        EXPECT_LE(r.right(), screen.x);
+        EXPECT_GE(r.top(), 0.0f);
+        EXPECT_LE(r.bottom(), screen.y - LevelHud::BAR_HEIGHT);
+        // Above the finger where there is room, and near it across.
+        if (c.finger.y > LevelHud::REFUSAL_SIZE.y + LevelHud::REFUSAL_LIFT + 10.0f &&
+            c.finger.y < screen.y - LevelHud::BAR_HEIGHT) {
+            EXPECT_LE(r.bottom(), c.finger.y);
+            EXPECT_GE(r.bottom(), c.finger.y - LevelHud::REFUSAL_LIFT - 1.0f);
+        }
+        EXPECT_LE(std::abs(r.center().x - c.finger.x), LevelHud::REFUSAL_SIZE.x * 0.5f + 10.0f);
+    }
+    // The middle-of-screen banner is not used for refusals.
+    EXPECT_TRUE(hud->banner_text().empty());
+}
+
+// The end of a round sets the speed label back to 1×; the rest line narrows to towers while the
+// trap tab offers nothing.
+TEST_F(LevelHudTest, SpeedLabelResetsAndTheTrapTabOffersNothingYet) {
+    engine::Button* speed = button("speed_button");
+    ASSERT_NE(speed, nullptr);
+    speed->pressed.emit();
+    speed->pressed.emit();
+    EXPECT_EQ(hud->speed_text(), "3×");
+    hud->reset_speed();
+    EXPECT_EQ(hud->speed_text(), "1×");
+    EXPECT_EQ(hud->speed(), 1);
+    speed->pressed.emit();
+    EXPECT_EQ(hud->speed_text(), "2×");
+    EXPECT_FALSE(hud->offers_traps());
 }
 
 }  // namespace

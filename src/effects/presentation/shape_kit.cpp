@@ -52,6 +52,9 @@ ShapeKit::ShapeKit() {
     _clear->transparent = true;
     _clear->unshaded = true;
     _clear->receive_shadows = false;
+    _ghost = make_material(Color(1.0f), 0.6f);
+    _ghost->transparent = true;
+    _ghost->receive_shadows = false;
     _flat = make_material(Color(1.0f), 1.0f);
     _flat->unshaded = true;
     _flat->receive_shadows = false;

@@ -29,6 +29,8 @@ public:
     const engine::MaterialPtr& glossy() const { return _glossy; }
     // White, unlit and see-through: ghosts, overlays, range discs (tint carries colour and alpha).
     const engine::MaterialPtr& clear() const { return _clear; }
+    // White, lit and see-through: a figure's ghost keeps its shading, so it reads on any ground.
+    const engine::MaterialPtr& ghost() const { return _ghost; }
     // Unlit and opaque, for bars.
     const engine::MaterialPtr& flat() const { return _flat; }
     // Unlit camera-facing quads (bars, popups).
@@ -61,7 +63,7 @@ public:
 
 private:
     engine::MeshPtr _meshes[SHAPE_COUNT];
-    engine::MaterialPtr _lit, _glossy, _clear, _flat, _billboard;
+    engine::MaterialPtr _lit, _glossy, _clear, _ghost, _flat, _billboard;
     std::map<std::tuple<int, int, int, int>, engine::MaterialPtr> _glows;
     engine::MaterialPtr _health_bar, _power_bar;
     std::map<std::pair<const engine::Material*, const void*>, engine::MaterialPtr> _overlaid;

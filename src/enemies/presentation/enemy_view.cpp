@@ -38,6 +38,16 @@ EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _ki
                      Color(1.0f), _kit.health_bar());
     _bar->cast_shadow = false;
     _bar->visible = false;
+    for (int i = 0; i < STATUS_COUNT; ++i) {
+        engine::MeshNode* mark = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(MARK_SIZE, MARK_SIZE, 1.0f),
+                                           STATUS_COLORS[i], _kit.billboard());
+        engine::MeshNode* rim = _kit.part(_root, ShapeKit::QUAD, Vec3(0.0f), Vec3(MARK_SIZE, MARK_SIZE, 1.0f),
+                                          Color(0.05f, 0.04f, 0.06f, 1.0f), _kit.billboard());
+        mark->cast_shadow = rim->cast_shadow = false;
+        mark->visible = rim->visible = false;
+        _marks[i] = mark;
+        _rims[i] = rim;
+    }
     _apply_look();
     _sync(1.0f);
 }
@@ -361,11 +371,56 @@ void EnemyView::update(float delta, const ViewFrame& frame) {
         _iced = _logic->is_frozen();
         _apply_look();
     }
-    if (_iced) return;
-    _time += delta;
-    _sync(std::min(12.0f * delta, 1.0f));
-    // Nudged towards the eye so the bar never sinks into a tall figure.
-    _bar->position = Vec3(0.0f, _bar_height * _scale, 0.0f) + frame.to_camera * 0.02f;
+    if (!_iced) {
+        _time += delta;
+        _sync(std::min(12.0f * delta, 1.0f));
+    }
+    _place_bar(frame);
+}
+
+void EnemyView::_place_bar(const ViewFrame& frame) {
+    const EnemyLogic& m = *_logic;
+    bool on[STATUS_COUNT] = {};
+    on[SLOWED] = m.slow > 0.0f && m.slow_timer > 0.0f && !m.is_frozen();
+    on[FROZEN] = m.is_frozen();
+    for (const DotEntry& d : m.dots) {
+        if (d.time <= 0.0f) continue;
+        on[BURNING] |= d.kind == "burn";
+        on[POISONED] |= d.kind == "poison";
+    }
+    on[SHIELDED] = m.shield > 0.0f;
+    const bool hidden = _hidden > 0.0f;
+    int count = 0;
+    for (int i = 0; i < STATUS_COUNT; ++i) count += on[i] && !hidden ? 1 : 0;
+
+    // Nudged towards the eye so the bar never sinks into a tall figure; far away it keeps a least
+    // size on screen and grows upwards, off the figure.
+    const Vec3 base(0.0f, _bar_height * _scale, 0.0f);
+    const float grow = frame.min_scale(_root->position + base, BAR_WIDTH, ViewFrame::MIN_BAR_WIDTH_PX);
+    const float high = BAR_HIGH * grow;
+    _bar->scale = Vec3(BAR_WIDTH * grow, high, 1.0f);
+    _bar->position = base + Vec3(0.0f, (high - BAR_HIGH) * 0.5f, 0.0f) + frame.to_camera * 0.02f;
+    if (count == 0) {
+        for (int i = 0; i < STATUS_COUNT; ++i) _marks[i]->visible = _rims[i]->visible = false;
+        return;
+    }
+    const float mark_grow = frame.min_scale(_root->position + base, MARK_SIZE, ViewFrame::MIN_MARK_PX);
+    const float size = MARK_SIZE * mark_grow, step = size * 1.5f;
+    // Centred in a row just above the bar (or where the bar would be).
+    const Vec3 row = base + Vec3(0.0f, high + size * 0.7f, 0.0f) + frame.to_camera * 0.03f;
+    float x = -0.5f * step * float(count - 1);
+    for (int i = 0; i < STATUS_COUNT; ++i) {
+        engine::MeshNode* mark = _marks[i];
+        engine::MeshNode* rim = _rims[i];
+        mark->visible = rim->visible = on[i] && !hidden;
+        if (!mark->visible) continue;
+        mark->scale = Vec3(size, size, 1.0f);
+        mark->position = row + frame.camera_right * x;
+        // A little larger and a little farther from the eye.
+        rim->scale = Vec3(size * 1.35f, size * 1.35f, 1.0f);
+        rim->position = mark->position - frame.to_camera * 0.015f;
+        x += step;
+    }
 }
 
 void EnemyView::_sync(float weight) {
@@ -441,6 +496,7 @@ void EnemyView::die() {
     _dying = true;
     _logic = nullptr;
     _bar->visible = false;
+    for (int i = 0; i < STATUS_COUNT; ++i) _marks[i]->visible = _rims[i]->visible = false;
     // Smoke: an ellipsoid of radius 0.35 and height 0.6 swelling from half to 1.6 times its size.
     const Vec3 puff_size(0.7f, 0.6f, 0.7f);
     auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), puff_size * 0.5f,

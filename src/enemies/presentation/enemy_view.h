@@ -22,6 +22,14 @@ public:
     static constexpr float DEATH_TIME = 1.6f;
     static constexpr float BAR_WIDTH = 0.7f;
     static constexpr float BAR_HIGH = 0.1f;
+    // Status marks over the bar, left to right in this order, each a coloured square on a dark rim.
+    enum Status { SLOWED, FROZEN, BURNING, POISONED, SHIELDED, STATUS_COUNT };
+    static constexpr Color STATUS_COLORS[STATUS_COUNT] = {{0.35f, 0.55f, 1.0f, 1.0f},
+                                                          {0.8f, 0.97f, 1.0f, 1.0f},
+                                                          {1.0f, 0.45f, 0.1f, 1.0f},
+                                                          {0.5f, 0.95f, 0.2f, 1.0f},
+                                                          {1.0f, 0.85f, 0.3f, 1.0f}};
+    static constexpr float MARK_SIZE = 0.14f;
     // Gold skin of an elite and icy skin of a frozen monster, laid over every part of the body.
     static constexpr ShapeKit::Overlay ELITE_OVERLAY{{1.0f, 0.85f, 0.3f, 1.0f}, 0.25f, {1.0f, 0.85f, 0.3f, 1.0f}, 0.6f};
     static constexpr ShapeKit::Overlay ICE_OVERLAY{{0.65f, 0.9f, 1.0f, 1.0f}, 0.65f, {0.4f, 0.75f, 1.0f, 1.0f}, 0.6f};
@@ -47,6 +55,8 @@ public:
     bool shows_ice() const { return _iced; }
     float hidden_level() const { return _hidden; }
     engine::MeshNode* bar() const { return _bar; }
+    bool shows_status(Status s) const { return _marks[s] && _marks[s]->visible; }
+    engine::MeshNode* status_mark(Status s) const { return _marks[s]; }
     engine::Node* body() const { return _body; }
     float bar_fill() const { return _fill; }
     engine::Node* root() const { return _root; }
@@ -60,6 +70,9 @@ private:
     engine::Node* _body = nullptr;
     // One camera-facing quad; the bar shader draws frame, fill and colour from its param.x.
     engine::MeshNode* _bar = nullptr;
+    // One mark per status with its dark rim just behind it, hidden while the status is off.
+    engine::MeshNode* _marks[STATUS_COUNT] = {};
+    engine::MeshNode* _rims[STATUS_COUNT] = {};
     std::string _model;
     float _bar_height = 1.25f;
     float _scale = 1.0f;
@@ -84,6 +97,8 @@ private:
 
     void _build();
     void _sync(float weight);
+    // Bar and marks: their least size on screen and their places above the figure.
+    void _place_bar(const ViewFrame& frame);
     void _apply_look();
     void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,

@@ -1,5 +1,9 @@
 #include "src/level/presentation/build_drag.h"
 
+#include <vector>
+
+#include "engine/render/mesh_node.h"
+#include "src/effects/presentation/shape_kit.h"
 #include "src/input/camera_rig.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
@@ -21,6 +25,35 @@ constexpr const char* DROP_CANCEL = "Loslassen = abbrechen";
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
 constexpr const char* NOT_FREE = "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg";
 
+// Flat triangles on the ground (y = 0, facing up) for a quad given by its four corners.
+void flat_quad(std::vector<Vec3>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    for (Vec2 p : {a, c, b, a, d, c}) tris.push_back(Vec3(p.x, 0.0f, p.y));
+}
+
+// A square frame about the origin, from half side outer to half side inner.
+engine::MeshPtr square_frame(float outer, float inner) {
+    std::vector<Vec3> tris;
+    const float o = outer, i = inner;
+    flat_quad(tris, {-o, -o}, {o, -o}, {o, -i}, {-o, -i});
+    flat_quad(tris, {-o, i}, {o, i}, {o, o}, {-o, o});
+    flat_quad(tris, {-o, -i}, {-i, -i}, {-i, i}, {-o, i});
+    flat_quad(tris, {i, -i}, {o, -i}, {o, i}, {i, i});
+    return engine::shapes::triangles(tris);
+}
+
+// Two bars crossing at the origin, reaching to half side reach, each half_width wide either way.
+engine::MeshPtr cross(float reach, float half_width) {
+    std::vector<Vec3> tris;
+    const float r = reach, w = half_width;
+    for (float s : {1.0f, -1.0f}) {
+        // The diagonal from (-r, -s r) to (r, s r), widened across it.
+        const Vec2 a(-r, -s * r), b(r, s * r);
+        const Vec2 n = glm::normalize(Vec2(-(b - a).y, (b - a).x)) * w;
+        flat_quad(tris, a - n, b - n, b + n, a + n);
+    }
+    return engine::shapes::triangles(tris);
+}
+
 }  // namespace
 
 BuildDrag::BuildDrag(Level& level, LevelPresenter& presenter, LevelHud& hud, MapView& map, CameraRig& rig,
@@ -35,7 +68,37 @@ BuildDrag::BuildDrag(Level& level, LevelPresenter& presenter, LevelHud& hud, Map
       _kit(kit),
       _round(round) {}
 
-BuildDrag::~BuildDrag() = default;
+BuildDrag::~BuildDrag() {
+    if (_marker) _marker->queue_free();
+}
+
+bool BuildDrag::marker_shown() const { return _marker && _marker->visible; }
+bool BuildDrag::marker_says_ok() const { return _mark_cross && !_mark_cross->visible; }
+
+void BuildDrag::_show_marker(Vec3 at, bool ok) {
+    if (!_marker) {
+        // The rim sits under the coloured frame and the cross, a touch wider, so both keep an edge.
+        _marker = _round.add<engine::Node>();
+        _marker->name = "drop_marker";
+        const auto add = [&](engine::Node* parent, engine::MeshPtr mesh, float y, Color tint) {
+            auto* m = parent->add<engine::MeshNode>(std::move(mesh), _kit.clear());
+            m->position.y = y;
+            m->tint = tint;
+            m->cast_shadow = false;
+            return m;
+        };
+        add(_marker, square_frame(0.54f, 0.3f), 0.0f, MARK_RIM);
+        _mark_frame = add(_marker, square_frame(0.5f, 0.34f), 0.004f, MARK_OK);
+        _mark_cross = _marker->add<engine::Node>();
+        add(_mark_cross, cross(0.34f, 0.1f), 0.006f, MARK_RIM);
+        add(_mark_cross, cross(0.31f, 0.06f), 0.008f, MARK_BAD);
+    }
+    _marker->visible = true;
+    // Just above the grid overlay, so the verdict is never tinted by it.
+    _marker->position = at + Vec3(0.0f, 0.11f, 0.0f);
+    _mark_frame->tint = ok ? MARK_OK : MARK_BAD;
+    _mark_cross->visible = !ok;
+}
 
 void BuildDrag::_begin(std::shared_ptr<const TowerData> data) {
     _data = std::move(data);
@@ -74,6 +137,7 @@ void BuildDrag::update(Vec2 ui_pos) {
     engine::MeshNode* range = _range.node();
     ghost->root()->visible = hit && (moved || !over_bar);
     range->visible = ghost->root()->visible && !over_bar;
+    if (_marker) _marker->visible = false;
     _ok = false;
     if (!hit) {
         _reason = NOT_FREE;
@@ -90,6 +154,7 @@ void BuildDrag::update(Vec2 ui_pos) {
     const Color tint = _ok ? Color(0.2f, 1.0f, 0.3f, 0.45f) : Color(1.0f, 0.15f, 0.1f, 0.55f);
     ghost->set_ghost_tint(tint);
     range->tint = _ok ? RangeDisc::OK : RangeDisc::BAD;
+    if (range->visible) _show_marker(Vec3(centre.x, grid.ground_height(centre), centre.y), _ok);
     if (over_bar)
         _reason = DROP_CANCEL;
     else if (!gold)
@@ -124,7 +189,8 @@ bool BuildDrag::finish(Vec2 ui_pos, const std::string& idle_info) {
     if (ok) return _level.build_tower(data, cell) != nullptr;
     // A refused drop on the map says why; dropping back on the bar just cancels.
     if (!over_bar) {
-        _hud.show_banner(reason, 1.5f);
+        // Beside the ghost the finger just let go of.
+        _hud.show_refusal(reason, ui_pos - Vec2(0.0f, FINGER_OFFSET * 0.5f));
         _presenter.sound("error", -6.0f);
     }
     return false;
@@ -143,6 +209,7 @@ void BuildDrag::cancel() {
     _data = nullptr;
     _ok = false;
     _range.hide();
+    if (_marker) _marker->visible = false;
 }
 
 void BuildDrag::update_ghost(float real_dt, const ViewFrame& frame) {

@@ -8,8 +8,9 @@
 namespace eld {
 
 namespace engine {
+class MeshNode;
 class Node;
-}
+}  // namespace engine
 class CameraRig;
 class Level;
 class LevelHud;
@@ -48,6 +49,14 @@ public:
     void update_ghost(float real_dt, const ViewFrame& frame);
 
     bool active() const { return _data != nullptr; }
+    // Read by tests: whether the cell marker shows and which of its two looks.
+    bool marker_shown() const;
+    bool marker_says_ok() const;
+
+    // Cell marker colours: the drop's verdict, on a dark rim that stands out on snow and sand alike.
+    static constexpr Color MARK_OK{0.2f, 1.0f, 0.3f, 1.0f};
+    static constexpr Color MARK_BAD{1.0f, 0.15f, 0.1f, 1.0f};
+    static constexpr Color MARK_RIM{0.04f, 0.05f, 0.04f, 0.8f};
 
 private:
     Level& _level;
@@ -67,6 +76,12 @@ private:
     // Whether the grid overlay was on before the drag showed it.
     bool _overlay_before = false;
     std::string _reason;
+    // A frame around the target cell, with a cross through it where the drop is refused.
+    engine::Node* _marker = nullptr;
+    engine::MeshNode* _mark_frame = nullptr;
+    engine::Node* _mark_cross = nullptr;
+
+    void _show_marker(Vec3 at, bool ok);
 
     void _begin(std::shared_ptr<const TowerData> data);
 };

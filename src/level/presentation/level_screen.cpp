@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
 #include "engine/core/user_files.h"
+#include "engine/platform/device.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/screen_switcher.h"
 #include "engine/render/directional_light.h"
@@ -31,6 +32,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* NO_GOLD = "Zu wenig Gold!";
+// The rest line while the build bar offers towers only.
+constexpr const char* TOWERS_ONLY_INFO = "Turm aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen";
+constexpr const char* WORLD_MAP = "scenes/main/world_map";
 
 }  // namespace
 
@@ -106,6 +110,9 @@ void LevelScreen::enter(Engine& engine) {
     _shadow_extent_max = std::max(size.x, size.y) * 0.6f;
     _environment.shadow_extent = _shadow_extent_max;
     _rig.set_viewport(ui_system().root().size());
+    // A fingertip's reach on this display, in UI pixels.
+    const float ui_scale = std::max(ui_system().root().scale(), 1e-3f);
+    RoundPicker::set_finger_px(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
     set_start_view(_rig, d);
     _sync_camera();
     _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
@@ -169,6 +176,8 @@ void LevelScreen::_connect_hud() {
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
     // A retry starts the round fresh (the resume flag was used at set-up), which clears the save.
     _hud->retry_pressed.connect([this] { _reopen(); });
+    // Without a world map the end panel offers retry only.
+    _hud->end_panel().set_back_shown(_engine && _engine->screens->has_scene(WORLD_MAP));
     _hud->back_pressed.connect([this] { _leave(); });
     _hud->give_up_pressed.connect([this] {
         _level->give_up();
@@ -210,8 +219,8 @@ void LevelScreen::_start_round() {
 
 void LevelScreen::_leave() {
     game_clock().set_paused(false);
-    if (_engine && _engine->screens->has_scene("scenes/main/world_map"))
-        _engine->screens->open("scenes/main/world_map");
+    if (_engine && _engine->screens->has_scene(WORLD_MAP))
+        _engine->screens->open(WORLD_MAP);
     else
         _reopen();
 }
@@ -262,6 +271,7 @@ void LevelScreen::update(double real_dt) {
     const int speed = _level->speed;
     if (over && !_ended) {
         _ended = true;
+        _hud->reset_speed();
         cancel_build_drag();
         deselect();
     }
@@ -318,12 +328,19 @@ void LevelScreen::_sync_camera() {
     _frame.to_camera = glm::normalize(_rig.eye() - _rig.target());
     // The shadowed area follows what the camera sees: sharper shadows and fewer casters up close.
     _environment.shadow_extent = std::clamp(_rig.distance() * 1.3f, 14.0f, std::max(_shadow_extent_max, 14.0f));
+    _frame.eye = _rig.eye();
+    const float half_fov = glm::radians(_rig.fov_y_deg()) * 0.5f;
+    _frame.px_per_unit = _rig.viewport().y * 0.5f / std::tan(half_fov);
 }
 
 std::optional<Vec2> LevelScreen::_project(Vec3 world) const { return _rig.world_to_screen(world); }
 
-std::string LevelScreen::_idle_info() const {
-    return _waves_started ? std::string() : std::string(Level::DEFAULT_INFO);
+std::string LevelScreen::_idle_info() const { return _waves_started ? std::string() : _rest_info(Level::DEFAULT_INFO); }
+
+std::string LevelScreen::_rest_info(const std::string& text) const {
+    // The round's rest line names traps; without a trap to drag it would promise what the bar lacks.
+    if (text == Level::DEFAULT_INFO && _hud && !_hud->offers_traps()) return TOWERS_ONLY_INFO;
+    return text;
 }
 
 // ---- picking ----
@@ -453,7 +470,7 @@ void LevelScreen::_refresh_menu() {
 bool LevelScreen::upgrade_citadel() {
     if (!_level || _level->citadel->is_max_level()) return false;
     if (!_level->upgrade_citadel()) {
-        if (!_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        if (!_level->is_over()) _hud->show_refusal(NO_GOLD, _input->pointer());
         return false;
     }
     if (_citadel) _citadel->play_upgrade();
@@ -468,7 +485,7 @@ bool LevelScreen::clear_ruin(const SiteRecord& record) {
         // Still standing: a refusal can only be the gold.
         const bool standing = record.is_obstacle() ? _level->grid->small_obstacle_at(record.cell).found()
                                                    : _level->ruin_at(record.cell) != nullptr;
-        if (standing && !_level->is_over()) _hud->show_banner(NO_GOLD, 1.5f);
+        if (standing && !_level->is_over()) _hud->show_refusal(NO_GOLD, _input->pointer());
         return false;
     }
     deselect();
@@ -488,7 +505,7 @@ void LevelScreen::upgrade_selected() {
     TowerLogic* t = _selected;
     if (!t || t->is_max_level()) return;
     if (!_level->upgrade_tower(*t)) {
-        _hud->show_banner(NO_GOLD, 1.5f);
+        _hud->show_refusal(NO_GOLD, _input->pointer());
         return;
     }
     if (TowerView* view = _views->tower_view(*t)) {
@@ -511,7 +528,7 @@ void LevelScreen::repair_selected() {
     if (!t || t->is_repairing() || !t->is_damaged()) return;
     // Damaged and idle: a refusal can only be the gold.
     if (!_level->repair_tower(*t)) {
-        _hud->show_banner(NO_GOLD, 1.5f);
+        _hud->show_refusal(NO_GOLD, _input->pointer());
         return;
     }
     _refresh_menu();
@@ -647,7 +664,7 @@ void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave,
         const bool fresh = std::find(new_monsters.begin(), new_monsters.end(), e.enemy) != new_monsters.end();
         if (!text.empty()) text += "   ";
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? " ✨NEU" : "");
+        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? "\u2002✨NEU" : "");
         text += buf;
     }
     _hud->set_preview_text(text);
@@ -663,7 +680,7 @@ void LevelScreen::hide_boss() {
     if (_hud) _hud->hide_boss();
 }
 void LevelScreen::set_info(const std::string& text) {
-    if (_hud && !is_dragging()) _hud->set_info(text);
+    if (_hud && !is_dragging()) _hud->set_info(_rest_info(text));
 }
 void LevelScreen::show_victory(int stars, bool flawless, float hp, float max_hp) {
     if (_hud) _hud->show_victory(stars, flawless, hp, max_hp);

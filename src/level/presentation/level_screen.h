@@ -115,6 +115,7 @@ public:
     MapView* map_view() const { return _map.get(); }
     Ambience* ambience() const { return _ambience.get(); }
     MechanicsView* mechanics_view() const { return _mechanics.get(); }
+    const BuildDrag* build_drag() const { return _drag.get(); }
     CameraRig& rig() { return _rig; }
     TowerLogic* selected() const { return _selected; }
     int enemy_views() const { return _views ? _views->enemies() : 0; }
@@ -221,6 +222,8 @@ private:
     std::optional<Vec2> _project(Vec3 world) const;
     void _sync_camera();
     std::string _idle_info() const;
+    // The rest line as the HUD shows it: the round's text, narrowed to what the build bar offers.
+    std::string _rest_info(const std::string& text) const;
     void _reopen();
     // Lifts the pause and goes to the world map (the round screen anew when there is none).
     void _leave();

@@ -5,9 +5,16 @@
 
 namespace eld {
 
+namespace {
+float g_finger_px = 0.0f;
+}
+
+void RoundPicker::set_finger_px(float ui_px) { g_finger_px = ui_px > 0.0f ? ui_px : 0.0f; }
+float RoundPicker::finger_px() { return g_finger_px; }
+
 TowerLogic* RoundPicker::tower_at(const Level& level, const CameraRig& rig, Vec2 ui_pos) {
     TowerLogic* best = nullptr;
-    float best_d = TOWER_PX;
+    float best_d = reach(TOWER_PX);
     for (const auto& t : level.towers) {
         // Measured above the tower's base, which stands higher on a hill.
         const float base = level.grid->ground_height(t->pos);
@@ -28,7 +35,7 @@ std::optional<SiteRecord> RoundPicker::ruin_at(const Level& level, const CameraR
     for (const Ruin& r : level.ruins) {
         const Vec2 c = level.grid->cell_center(r.cell);
         const auto s = rig.world_to_screen(Vec3(c.x, level.grid->ground_height(c) + 0.2f, c.y));
-        if (s && glm::length(*s - ui_pos) < RUIN_PX) return SiteRecord{r.cell, r.cost, {}};
+        if (s && glm::length(*s - ui_pos) < reach(RUIN_PX)) return SiteRecord{r.cell, r.cost, {}};
     }
     return std::nullopt;
 }
@@ -47,7 +54,7 @@ bool RoundPicker::citadel_at(const Level& level, const CameraRig& rig, Vec2 ui_p
     const float base = level.grid->ground_height(at);
     for (float h : {1.0f, 4.0f, 7.0f, 10.0f}) {
         const auto s = rig.world_to_screen(Vec3(at.x, base + h, at.y));
-        if (s && glm::length(*s - ui_pos) < CITADEL_PX) return true;
+        if (s && glm::length(*s - ui_pos) < reach(CITADEL_PX)) return true;
     }
     return false;
 }

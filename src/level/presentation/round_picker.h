@@ -27,6 +27,14 @@ public:
     static constexpr float TOWER_PX = 70.0f;
     static constexpr float RUIN_PX = 60.0f;
     static constexpr float CITADEL_PX = 90.0f;
+    // A fingertip: nothing is harder to hit than a circle of this many dp around it.
+    static constexpr float FINGER_DP = 48.0f;
+
+    // The finger's reach in UI pixels (the round screen sets it from the display); every pick
+    // radius is at least this.
+    static void set_finger_px(float ui_px);
+    static float finger_px();
+    static float reach(float own_px) { return own_px > finger_px() ? own_px : finger_px(); }
 
     // The tower whose base is nearest to the finger, or none.
     static TowerLogic* tower_at(const Level& level, const CameraRig& rig, Vec2 ui_pos);

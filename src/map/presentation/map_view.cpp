@@ -23,7 +23,8 @@ namespace {
 constexpr float PI = 3.14159265f;
 // Overlay cells: free to build on, or taken (path, water, obstacles, towers, ruins).
 constexpr Color OVERLAY_FREE{0.2f, 1.0f, 0.3f, 0.35f};
-constexpr Color OVERLAY_TAKEN{1.0f, 0.2f, 0.2f, 0.35f};
+// Denser than the free green: at 0.35 the red all but vanishes on a pale sand road.
+constexpr Color OVERLAY_TAKEN{1.0f, 0.2f, 0.2f, 0.55f};
 
 Color rgb(float r, float g, float b) { return Color(r, g, b, 1.0f); }
 
@@ -257,9 +258,10 @@ const ThemeColors& MapView::theme_colors(const std::string& theme) {
     return it != t.end() ? it->second : t.at("meadow");
 }
 
-MeshPtr MapView::make_strip_mesh(const std::vector<Vec2>& points, float width, float y) {
+MeshPtr MapView::make_strip_mesh(const std::vector<Vec2>& points, float width, float y, std::optional<Vec2> clip) {
     std::vector<Vec3> tris;
     _strip_triangles(points, width, y, tris);
+    if (clip) tris = clip_to_rect(tris, Vec2(0.0f), *clip);
     face_up(tris);
     return shapes::triangles(tris);
 }
@@ -290,6 +292,39 @@ void MapView::_strip_triangles(const std::vector<Vec2>& points, float width, flo
             tris.push_back(Vec3(p.x + std::cos(a1) * h, y, p.y + std::sin(a1) * h));
         }
     }
+}
+
+std::vector<Vec3> MapView::clip_to_rect(const std::vector<Vec3>& tris, Vec2 lo, Vec2 hi) {
+    std::vector<Vec3> out;
+    out.reserve(tris.size());
+    std::vector<Vec3> poly, next;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        poly.assign(tris.begin() + std::ptrdiff_t(t), tris.begin() + std::ptrdiff_t(t + 3));
+        // One edge of the rectangle at a time: keep the side where sign * (coord - limit) <= 0.
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            const int axis = e % 2 == 0 ? 0 : 2;
+            const float limit = e < 2 ? (axis == 0 ? lo.x : lo.y) : (axis == 0 ? hi.x : hi.y);
+            const float sign = e < 2 ? -1.0f : 1.0f;
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const Vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
+                const float da = sign * (a[axis] - limit), db = sign * (b[axis] - limit);
+                if (da <= 0.0f) next.push_back(a);
+                if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) {
+                    Vec3 cut = glm::mix(a, b, da / (da - db));
+                    cut[axis] = limit;  // exactly on the edge, whatever the rounding
+                    next.push_back(cut);
+                }
+            }
+            poly.swap(next);
+        }
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            out.push_back(poly[0]);
+            out.push_back(poly[i]);
+            out.push_back(poly[i + 1]);
+        }
+    }
+    return out;
 }
 
 void MapView::build(const MapGrid& grid) { build(grid, Settings::quality()); }
@@ -331,7 +366,9 @@ void MapView::_water_and_paths(const MapGrid& grid, const ThemeColors& t) {
         MaterialPtr m = t.lava ? make_glow_material(t.water, 1.6f) : make_material(t.water, 0.1f);
         m->roughness = 0.1f;
         m->double_sided = true;
-        auto* water = _root->add<MeshNode>(make_strip_mesh(d.water_points, d.water_width, 0.02f), m);
+        // The river ends at the map's edge, like the ground it runs through.
+        const Vec2 size = Vec2(float(grid.width()), float(grid.height())) * d.cell_size;
+        auto* water = _root->add<MeshNode>(make_strip_mesh(d.water_points, d.water_width, 0.02f, size), m);
         water->cast_shadow = false;
     }
     const auto routes = d.all_routes();
@@ -339,8 +376,10 @@ void MapView::_water_and_paths(const MapGrid& grid, const ThemeColors& t) {
     MaterialPtr path = make_material(t.path, 0.95f);
     edge->double_sided = path->double_sided = true;
     // All borders form one mesh and all paths another: two draws however many routes there are.
-    _root->add<MeshNode>(_strips(routes, d.path_width + 0.35f, 0.03f), edge)->cast_shadow = false;
-    _root->add<MeshNode>(_strips(routes, d.path_width, 0.04f), path)->cast_shadow = false;
+    // A cell is road when its centre lies within half the path width of a route: the drawn road,
+    // border included, keeps to that width, so no free cell looks like road.
+    _root->add<MeshNode>(_strips(routes, road_width(d), 0.03f), edge)->cast_shadow = false;
+    _root->add<MeshNode>(_strips(routes, road_width(d) - EDGE_WIDTH, 0.04f), path)->cast_shadow = false;
     if (!_water) return;
     // Wooden bridges where a route crosses the water.
     for (const auto& r : routes) {

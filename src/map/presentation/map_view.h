@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/node.h"
 #include "src/effects/presentation/shape_kit.h"
+#include "src/map/map_data.h"
 
 namespace eld {
 
@@ -57,7 +59,15 @@ public:
     // The theme's grass colours; none for a theme without grass.
     static const GrassColors* grass_colors(const std::string& theme);
     // A flat band of the width along a polyline at height y, with rounded joins and ends.
-    static engine::MeshPtr make_strip_mesh(const std::vector<Vec2>& points, float width, float y);
+    // With clip, the band is cut to the rectangle from (0, 0) to clip.
+    static engine::MeshPtr make_strip_mesh(const std::vector<Vec2>& points, float width, float y,
+                                           std::optional<Vec2> clip = std::nullopt);
+    // Triangles (three points each, on the ground plane x/z) cut to the rectangle lo..hi.
+    static std::vector<Vec3> clip_to_rect(const std::vector<Vec3>& tris, Vec2 lo, Vec2 hi);
+    // The brown border drawn inside the road's edge.
+    static constexpr float EDGE_WIDTH = 0.35f;
+    // The drawn road's whole width, border included: the width that makes a cell road.
+    static float road_width(const MapData& d) { return d.path_width; }
 
     MapView(ShapeKit& kit, engine::Node& parent) : _kit(kit), _parent(parent) {}
     ~MapView();

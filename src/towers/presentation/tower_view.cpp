@@ -396,13 +396,18 @@ void TowerView::update(float delta, const ViewFrame& frame) {
     if (!_logic || !_power_bar) return;
     if (_logic->level != _level) play_upgrade();
     const Vec3 nudge = frame.to_camera * 0.02f;
-    _power_bar->position = Vec3(0.0f, _top + 0.45f, 0.0f) + nudge;
+    // Zoomed out, both bars keep a least size on screen, stacked upwards from where they stand.
+    const float grow =
+        frame.min_scale(_root->position + Vec3(0.0f, _top + 0.45f, 0.0f), 0.7f, ViewFrame::MIN_BAR_WIDTH_PX);
+    _power_bar->scale = Vec3(0.7f, 0.08f, 1.0f) * Vec3(grow, grow, 1.0f);
+    _power_bar->position = Vec3(0.0f, _top + 0.45f + 0.04f * (grow - 1.0f), 0.0f) + nudge;
     _power_bar->param.x = std::clamp(_logic->power, 0.0f, 1.0f);
     const float max_hp = _logic->max_hp();
     const float ratio = max_hp > 0.0f ? std::clamp(_logic->hp / max_hp, 0.0f, 1.0f) : 1.0f;
     _hp_bar->visible = ratio < 0.999f;
     _hp_bar->param.x = ratio;
-    _hp_bar->position = Vec3(0.0f, _top + 0.58f, 0.0f) + nudge;
+    _hp_bar->scale = Vec3(0.7f, 0.1f, 1.0f) * Vec3(grow, grow, 1.0f);
+    _hp_bar->position = Vec3(0.0f, _top + 0.45f + 0.13f * grow, 0.0f) + nudge;
 
     _effect_timer -= delta;
     if (_effect_timer <= 0.0f) {
@@ -472,7 +477,7 @@ void TowerView::set_ghost_tint(Color color) {
     }
     _ghost = color;
     for (Part& p : _parts) {
-        p.node->material = _kit.clear();
+        p.node->material = _kit.ghost();
         p.node->tint = color;
         p.node->cast_shadow = false;
     }

@@ -150,8 +150,8 @@ TEST(EnemyLooks, NewFormOfAFrozenMonsterKeepsHeadingIceAndBarHeight) {
     EXPECT_TRUE(view.shows_ice());
     EXPECT_GT(glm::length(lit_part_glow(kit, view)), 0.0f);
     EXPECT_NEAR(view.bar()->position.y, 1.45f * m.data->model_scale, 1e-4f);
-    view.update(0.016f, frame);  // still frozen
-    EXPECT_NEAR(view.bar()->position.y, 1.45f * m.data->model_scale, 1e-4f);
+    view.update(0.016f, frame);  // still frozen: the bar stays, only nudged towards the eye
+    EXPECT_NEAR(view.bar()->position.y, 1.45f * m.data->model_scale + 0.02f * frame.to_camera.y, 1e-4f);
 }
 
 TEST(EnemyView, BarShowsBelowFullHealthUnlessHidden) {
@@ -194,6 +194,90 @@ TEST(EnemyView, EliteIsLargerAndFrozenStandsStill) {
     // Thawed: moves towards the logic smoothly, not in one jump.
     EXPECT_GT(a.root()->position.x, held.x);
     EXPECT_LT(a.root()->position.x, 10.0f);
+}
+
+}  // namespace
+}  // namespace eld
+
+namespace eld {
+namespace {
+
+// Each status shows its own mark over the monster, left to right in a fixed order, and none while
+// the monster is burrowed; marks go when the status ends.
+TEST(EnemyView, StatusMarksFollowTheMonstersEffects) {
+    ShapeKit kit;
+    engine::Node world;
+    Monster m;
+    EnemyView view(kit, world, *m.logic);
+    const ViewFrame frame;
+    const auto shown = [&] {
+        std::string s;
+        for (int i = 0; i < EnemyView::STATUS_COUNT; ++i) s += view.shows_status(EnemyView::Status(i)) ? '1' : '0';
+        return s;
+    };
+    view.update(0.016f, frame);
+    EXPECT_EQ(shown(), "00000");
+    EnemyLogic& e = *m.logic;
+    e.slow = 0.4f;
+    e.slow_timer = 2.0f;
+    e.dots.push_back({"burn", 5.0f, 3.0f, 0});
+    e.dots.push_back({"poison", 2.0f, 3.0f, 0});
+    e.shield = 10.0f;
+    view.update(0.016f, frame);
+    EXPECT_EQ(shown(), "10111");
+    // Left to right along the screen in the order above, above the bar's height.
+    const float x_slow = glm::dot(view.status_mark(EnemyView::SLOWED)->position, frame.camera_right);
+    const float x_burn = glm::dot(view.status_mark(EnemyView::BURNING)->position, frame.camera_right);
+    const float x_shield = glm::dot(view.status_mark(EnemyView::SHIELDED)->position, frame.camera_right);
+    EXPECT_LT(x_slow, x_burn);
+    EXPECT_LT(x_burn, x_shield);
+    EXPECT_GT(view.status_mark(EnemyView::BURNING)->position.y, view.bar()->position.y);
+    // Frozen takes the place of slowed; a burrowed monster shows none.
+    e.freeze_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_EQ(shown(), "01111");
+    e.freeze_timer = 0.0f;
+    e.burrow_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_EQ(shown(), "00000");
+    e.burrow_timer = 0.0f;
+    e.dots.clear();
+    e.slow_timer = 0.0f;
+    e.shield = 0.0f;
+    view.update(0.016f, frame);
+    EXPECT_EQ(shown(), "00000");
+}
+
+// Far from the eye the bar and the marks grow to their least size on screen; near it they keep
+// their own size.
+TEST(EnemyView, BarAndMarksKeepALeastSizeOnScreen) {
+    ShapeKit kit;
+    engine::Node world;
+    Monster m;
+    EnemyView view(kit, world, *m.logic);
+    m.logic->hp = m.logic->max_hp * 0.5f;
+    m.logic->shield = 5.0f;
+    ViewFrame frame;
+    // 1000 UI pixels per unit at distance 1: at distance 2 a unit spans 500 px.
+    frame.px_per_unit = 1000.0f;
+    const Vec3 at = view.root()->position;
+    for (float dist : {2.0f, 40.0f, 120.0f}) {
+        frame.eye = at + Vec3(0.0f, dist, 0.0f);
+        view.update(0.016f, frame);
+        const float bar_px = view.bar()->scale.x * frame.px_per_unit / glm::length(frame.eye - at);
+        const float mark_px =
+            view.status_mark(EnemyView::SHIELDED)->scale.x * frame.px_per_unit / glm::length(frame.eye - at);
+        if (dist == 2.0f) {
+            EXPECT_FLOAT_EQ(view.bar()->scale.x, EnemyView::BAR_WIDTH);
+            EXPECT_FLOAT_EQ(view.status_mark(EnemyView::SHIELDED)->scale.x, EnemyView::MARK_SIZE);
+        } else {
+            // Measured from the figure's foot, a little below the bar: within a few per cent.
+            EXPECT_NEAR(bar_px, ViewFrame::MIN_BAR_WIDTH_PX, ViewFrame::MIN_BAR_WIDTH_PX * 0.05f) << dist;
+            EXPECT_NEAR(mark_px, ViewFrame::MIN_MARK_PX, ViewFrame::MIN_MARK_PX * 0.05f) << dist;
+            // The bar keeps its proportions.
+            EXPECT_NEAR(view.bar()->scale.x / view.bar()->scale.y, EnemyView::BAR_WIDTH / EnemyView::BAR_HIGH, 1e-3f);
+        }
+    }
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
         const Vec2 free_point = level.grid->cell_center(free[0]);
 
         EXPECT_FALSE(drop(finger_over(on_path)));
-        EXPECT_EQ(screen.hud()->banner_text(), "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg");
+        EXPECT_EQ(screen.hud()->refusal_text(), "Hier geht es nicht – nur auf freie Wiese, nicht auf den Weg");
         EXPECT_FALSE(drop(finger_over(Vec2(-6.0f, -6.0f))));
         EXPECT_EQ(level.economy.gold, start_gold);
 
@@ -221,7 +221,7 @@ TEST(LevelScreenApp, RefusedDropsSayWhyAndSpendNothing) {
 
         level.economy.gold = 10.0;
         EXPECT_FALSE(drop(finger_over(level.grid->cell_center(free[1]))));
-        EXPECT_EQ(screen.hud()->banner_text(), "Zu wenig Gold!");
+        EXPECT_EQ(screen.hud()->refusal_text(), "Zu wenig Gold!");
         EXPECT_EQ(level.economy.gold, 10.0);
         EXPECT_EQ(screen.tower_views(), 1);
         EXPECT_FALSE(screen.is_dragging());
@@ -299,6 +299,49 @@ TEST(LevelScreenApp, PressesTapBelowTheLongPressAndPickUpFromIt) {
                 << c.on_tower << " " << c.seconds;
             EXPECT_EQ(screen.selected() == tower, c.selected_after) << c.on_tower << " " << c.seconds;
         }
+        screen.exit();
+    }
+}
+
+// Figures are picked within a fingertip's reach when that is wider than their own radius, so a
+// small tower far away can still be tapped; the rest line names only what the bar offers.
+TEST(LevelScreenApp, PicksWithinAFingertipAndTheRestLineNamesTowersOnly) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    test::RoundWindow window(STAGE);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
+    {
+        LevelScreen screen;
+        screen.enter(loop.engine());
+        EXPECT_GT(RoundPicker::finger_px(), 0.0f);
+        EXPECT_EQ(screen.hud()->info_text(),
+                  "Turm aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen");
+        Level& level = *screen.level();
+        const std::vector<Cell> free = cells_beside_path(*level.grid, 1);
+        ASSERT_EQ(free.size(), 1u);
+        ASSERT_TRUE(level.build_tower(level.towers_available.front(), free[0]));
+        TowerLogic* tower = level.towers.front().get();
+        const float foot = level.grid->ground_height(tower->pos);
+        const Vec2 base =
+            screen.rig().world_to_screen(Vec3(tower->pos.x, foot + 0.3f, tower->pos.y)).value_or(Vec2(0.0f));
+        const float was = RoundPicker::finger_px();
+        const struct {
+            float finger_px;
+            float away;
+            bool picked;
+        } cases[] = {
+            {0.0f, 60.0f, true},     // within the tower's own radius
+            {0.0f, 100.0f, false},   // beyond it
+            {130.0f, 100.0f, true},  // a phone's fingertip reaches it
+            {130.0f, 140.0f, false},
+        };
+        for (const auto& c : cases) {
+            RoundPicker::set_finger_px(c.finger_px);
+            // Straight below the base, away from the tower's upper point.
+            EXPECT_EQ(screen.tower_at_screen(base + Vec2(0.0f, c.away)) == tower, c.picked)
+                << c.finger_px << " " << c.away;
+        }
+        RoundPicker::set_finger_px(was);
         screen.exit();
     }
 }

@@ -205,7 +205,7 @@ TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
         screen.upgrade_selected();
         EXPECT_EQ(level.ruins.size(), 1u);
         EXPECT_TRUE(screen.hud()->is_site_panel_open());
-        EXPECT_EQ(screen.hud()->banner_text(), "Zu wenig Gold!");
+        EXPECT_EQ(screen.hud()->refusal_text(), "Zu wenig Gold!");
 
         level.economy.earn(1.0);
         EXPECT_EQ(screen.hud()->site_action()->modulate, Color(1.0f));

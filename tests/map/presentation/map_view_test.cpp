@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/instanced_group.h"
@@ -113,6 +114,61 @@ TEST(MapView, FlowersStandOnTheHillTheyGrowOn) {
         on_hill += ground > 0.0f;
     }
     EXPECT_GT(on_hill, 0);
+}
+
+}  // namespace
+}  // namespace eld
+
+namespace eld {
+namespace {
+
+// The river is cut at the map's edges: a band that starts a cell outside and ends one outside
+// reaches exactly from edge to edge and no farther, keeping its width.
+TEST(MapView, WaterStripIsCutToTheMap) {
+    const std::vector<Vec2> river = {{8.0f, -1.0f}, {8.5f, 7.0f}, {8.0f, 15.0f}};
+    const auto mesh = MapView::make_strip_mesh(river, 1.6f, 0.02f, Vec2(24.0f, 14.0f));
+    ASSERT_FALSE(mesh->vertices.empty());
+    float lo_z = 1e9f, hi_z = -1e9f, lo_x = 1e9f, hi_x = -1e9f;
+    for (const auto& v : mesh->vertices) {
+        lo_z = std::min(lo_z, v.position.z);
+        hi_z = std::max(hi_z, v.position.z);
+        lo_x = std::min(lo_x, v.position.x);
+        hi_x = std::max(hi_x, v.position.x);
+        EXPECT_FLOAT_EQ(v.position.y, 0.02f);
+    }
+    EXPECT_FLOAT_EQ(lo_z, 0.0f);
+    EXPECT_FLOAT_EQ(hi_z, 14.0f);
+    // Half the width either side of the line (which leans by 0.5 over the map).
+    EXPECT_GT(lo_x, 8.0f - 0.8f - 0.05f);
+    EXPECT_LT(hi_x, 8.5f + 0.8f + 0.05f);
+    EXPECT_GT(hi_x - lo_x, 1.6f);
+    // Without a rectangle the band runs on past the edges, rounded ends and all.
+    const auto uncut = MapView::make_strip_mesh(river, 1.6f, 0.02f);
+    float uncut_lo = 1e9f;
+    for (const auto& v : uncut->vertices) uncut_lo = std::min(uncut_lo, v.position.z);
+    EXPECT_LT(uncut_lo, -1.5f);
+}
+
+// Cutting keeps what lies inside whole, drops what lies outside and cuts a triangle across an edge
+// into pieces of the inside part's area.
+TEST(MapView, ClipToRectKeepsInsideDropsOutsideCutsAcross) {
+    const auto area = [](const std::vector<Vec3>& t) {
+        float a = 0.0f;
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            const Vec3 u = t[i + 1] - t[i], w = t[i + 2] - t[i];
+            a += std::abs(u.z * w.x - u.x * w.z) * 0.5f;
+        }
+        return a;
+    };
+    const std::vector<Vec3> inside = {{1, 0, 1}, {1, 0, 2}, {2, 0, 1}};
+    const std::vector<Vec3> outside = {{-3, 0, 1}, {-3, 0, 2}, {-2, 0, 1}};
+    // A right triangle with legs of 4 from x = -2 to 2: the half at x >= 0 has area 2.
+    const std::vector<Vec3> across = {{-2, 0, 1}, {2, 0, 1}, {-2, 0, 5}};
+    EXPECT_EQ(MapView::clip_to_rect(inside, Vec2(0.0f), Vec2(10.0f)), inside);
+    EXPECT_TRUE(MapView::clip_to_rect(outside, Vec2(0.0f), Vec2(10.0f)).empty());
+    const auto cut = MapView::clip_to_rect(across, Vec2(0.0f), Vec2(10.0f));
+    EXPECT_NEAR(area(cut), 2.0f, 1e-4f);
+    for (const Vec3& v : cut) EXPECT_GE(v.x, 0.0f);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(TowerLooks, BuildSpringsOnlyTheHeightAndPreviewTintKeepsGlowShadowless) {
     view.set_ghost_tint(Color(0.2f, 1.0f, 0.3f, 0.45f));
     for (engine::MeshNode* m : meshes_below(*view.model())) {
         EXPECT_FALSE(m->cast_shadow);
-        EXPECT_EQ(m->material, kit.clear());
+        EXPECT_EQ(m->material, kit.ghost());
     }
     view.clear_ghost_tint();
     EXPECT_EQ(shadows(), before);
