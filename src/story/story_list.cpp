@@ -16,8 +16,10 @@ void StoryList::load(engine::RecordReader& r) {
             item.problem("id", "a scene without an id is ignored");
             continue;
         }
-        if (!seen.insert(scene->id).second)
-            r.problem("scenes", "scene \"" + scene->id + "\" appears twice; the first one is played");
+        if (!seen.insert(scene->id).second) {
+            r.problem("scenes", "scene \"" + scene->id + "\" appears twice; the later entry is ignored");
+            continue;
+        }
         scenes.push_back(std::move(scene));
     }
 }

@@ -36,7 +36,11 @@ DialogBox::DialogBox(std::shared_ptr<const StoryScene> scene) : _scene(std::move
     auto* layer = add<Panel>(dim);
     layer->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     layer->mouse_filter = MouseFilter::IGNORE;
-    _panel = add<Panel>(theme().dialog);
+    // Opaque, so the text stays readable over a busy round or the chronicle's list.
+    BoxStyle speech = theme().dialog;
+    speech.fill = Color(0.13f, 0.09f, 0.13f, 1.0f);
+    speech.fill_bottom = Color(0.08f, 0.05f, 0.08f, 1.0f);
+    _panel = add<Panel>(speech);
     _panel->mouse_filter = MouseFilter::IGNORE;
     _frame = add<Canvas>([this](DrawList& list, const Rect& r) {
         list.rounded_rect(r, r.size.x * 0.5f, _frame_fill, 6.0f, _frame_border);

@@ -106,10 +106,8 @@ std::string RegionWindow::difficulty_caption(int region, int stage, const std::s
 
 std::string RegionWindow::monster_line(int region) {
     // Monsters first met in this region, ordinary ones only, in the order of their files.
-    std::vector<std::string> files = content().list_files("data/enemies");
-    std::sort(files.begin(), files.end());
     std::string list;
-    for (const std::string& f : files) {
+    for (const std::string& f : content().list("data/enemies")) {
         if (f.size() < 5 || f.substr(f.size() - 5) != ".json") continue;
         const std::string path = "data/enemies/" + f.substr(0, f.size() - 5);
         const auto e = load_record<EnemyData>(path);
