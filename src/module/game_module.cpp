@@ -6,7 +6,7 @@
 #include "src/level/presentation/level_screen.h"
 #include "src/sound/presentation/sound_system.h"
 #include "src/sound/sfx.h"
-#include "src/ui/boot_screen.h"
+#include "src/ui/menu_screens.h"
 
 extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engine::Engine* engine,
                                                                        int host_interface_version) {
