@@ -36,6 +36,9 @@ EndPanel::EndPanel() {
     again->pressed.connect([this] { retry_pressed.emit(); });
     auto* back = HudStyle::button(row, "🗺 Weltkarte", Vec2(260.0f, 90.0f), "back_button");
     back->pressed.connect([this] { back_pressed.emit(); });
+    _next = HudStyle::button(row, "▶ Nächstes Level", Vec2(320.0f, 90.0f), "next_button");
+    _next->visible = false;
+    _next->pressed.connect([this] { next_pressed.emit(); });
     _layer = ui_system().root().push_layer(std::move(layer));
 }
 
@@ -73,6 +76,11 @@ void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>&
     if (gems > 0) text += HudStyle::fmt("   💎 +%d Edelsteine", gems);
     for (const std::string& l : lines) text += "\n" + l;
     _text->set_text(text);
+}
+
+void EndPanel::set_next(const std::string& caption) {
+    _next->set_text(caption);
+    _next->visible = !caption.empty();
 }
 
 void EndPanel::hide() { _layer->visible = false; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -21,6 +22,9 @@ public:
 
     engine::Signal<> retry_pressed;
     engine::Signal<> back_pressed;
+    // The next stage's button, shown only while it has a caption.
+    engine::Signal<> next_pressed;
+    void set_next(const std::string& caption);
     // Just before the layer shows, so the owner can clear what it covers.
     engine::Signal<> showing;
 
@@ -43,6 +47,7 @@ private:
     engine::Label* _title = nullptr;
     engine::Label* _text = nullptr;
     engine::Panel* _tint = nullptr;
+    engine::Button* _next = nullptr;
 };
 
 }  // namespace eld

@@ -190,7 +190,10 @@ void StartScreen::refresh_buttons() {
     if (_daily) _daily->set_text("🎁 Tägliche Belohnung");
 }
 
-void StartScreen::_open_settings() { SettingsScreen::open(ui_system().root(), NAME); }
+void StartScreen::_open_settings() {
+    // A new language needs every caption built anew: the screen opens again.
+    SettingsScreen::open(ui_system().root(), NAME)->language_changed.connect([this] { go(NAME); });
+}
 
 void StartScreen::_open_chronicle() { ChronicleScreen::open(ui_system().root()); }
 

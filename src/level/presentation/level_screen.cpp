@@ -67,11 +67,13 @@ void LevelScreen::enter(Engine& engine) {
     _round = _world.add<Node>();
     _round->name = "round";
     _hud = std::make_unique<LevelHud>();
+    _menus = std::make_unique<RoundMenus>(engine, *_hud, NAME);
     // The views exist before the round, whose set-up already reports monsters, towers and ruins.
     _views = std::make_unique<RoundViews>(_kit, *_round);
     _range = std::make_unique<RangeDisc>(_kit, *_round);
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     _level = std::make_unique<Level>(*this, next_setup());
+    _menus->attach(*_level);
     _hud->set_towers(_level->towers_available);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
@@ -140,6 +142,7 @@ void LevelScreen::exit() {
     _level.reset();
     _views.reset();
     _range.reset();
+    _menus.reset();
     _hud.reset();
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
@@ -177,7 +180,8 @@ void LevelScreen::_reopen() {
 void LevelScreen::update(double real_dt) {
     if (!_level) return;
     _input->update(real_dt);
-    const bool paused = _hud->is_paused();
+    _menus->update();
+    const bool paused = _hud->is_paused() || _menus->holds_round();
     const bool over = _level->is_over();
     if (over && !_ended) {
         _ended = true;
@@ -592,6 +596,6 @@ void LevelScreen::show_rewards(int runes, int gems, const std::vector<std::strin
 }
 
 // Story scenes arrive with the dialog screens; until then the round plays on without them.
-void LevelScreen::offer_story(const std::string& id) { (void)id; }
+void LevelScreen::offer_story(const std::string& id) { _menus->offer_story(id); }
 
 }  // namespace eld

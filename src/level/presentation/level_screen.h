@@ -23,6 +23,7 @@
 #include "src/level/presentation/round_views.h"
 #include "src/map/presentation/map_view.h"
 #include "src/ui/level_hud.h"
+#include "src/ui/round_menus.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -162,6 +163,8 @@ private:
     Effects _effects;
     engine::Engine* _engine = nullptr;
     std::unique_ptr<LevelHud> _hud;
+    // Story, settings, leaving and the next stage, above the round.
+    std::unique_ptr<RoundMenus> _menus;
     std::unique_ptr<Level> _level;
     std::unique_ptr<MapView> _map;
     std::unique_ptr<CitadelView> _citadel;
