@@ -41,6 +41,8 @@ Control* row_panel(Control* list) {
     s.fill_bottom.a = -1.0f;
     auto* p = list->add<Panel>(s);
     p->padding = Vec2(22.0f, 6.0f);
+    // A drag or wheel on a row's caption scrolls the list.
+    p->mouse_filter = MouseFilter::IGNORE;
     return p->add<Row>(16.0f);
 }
 
@@ -107,14 +109,16 @@ SettingsScreen::SettingsScreen(std::string below) : _below(std::move(below)) {
     show->custom_min_size.x = 260.0f;
     show->pressed.connect([this] { _set_info(privacy_text()); });
 
-    _info = MenuKit::add_text(col, "", 28.0f);
+    // The way back and, beside it, what the last change means.
+    auto* bottom = col->add<Row>(24.0f);
+    auto* back = MenuKit::add_button(bottom, "◀ Zurück", "settings_back");
+    back->custom_min_size.x = 320.0f;
+    _info = MenuKit::add_text(bottom, "", 28.0f);
     _info->name = "settings_info";
     _info->set_color(theme().gold_light);
-    _info->set_align(HAlign::CENTER);
-    _info->custom_min_size = Vec2(1400.0f, 76.0f);
-    auto* back = MenuKit::add_button(col, "◀ Zurück", "settings_back");
-    back->fill_cross = false;
-    back->custom_min_size.x = 360.0f;
+    _info->set_align(HAlign::LEFT);
+    _info->expand = true;
+    _info->custom_min_size = Vec2(0.0f, MenuKit::TARGET);
     back->pressed.connect([this] { close(); });
 }
 

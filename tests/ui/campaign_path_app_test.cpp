@@ -70,8 +70,9 @@ public:
            << int(to.y) << R"(], "duration": 0.25},)"
            << "\n";
     }
-    void wheel(double at, const std::string& control, int dy) {
-        js << R"({"at": )" << at << R"(, "type": "wheel", "control": ")" << control << R"(", "dy": )" << dy << "},\n";
+    void wheel(double at, Vec2 p, int dy) {
+        js << R"({"at": )" << at << R"(, "type": "wheel", "x": )" << int(p.x) << R"(, "y": )" << int(p.y)
+           << R"(, "dy": )" << dy << "},\n";
     }
     void key(double at, const char* name) {
         js << R"({"at": )" << at << R"(, "type": "key", "key": ")" << name << R"("},)"
@@ -154,7 +155,8 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     double u = end_panel + 1.05;
     s.tap(u, "menu_settings");
     s.tap(u + 0.15, "vol_sfx");  // the middle of the slider: 50 %
-    s.wheel(u + 0.25, "settings_list", -6);
+    // Down the list on the captions' side, where the wheel scrolls (over a slider it moves the slider).
+    s.wheel(u + 0.25, Vec2(ui.x * 0.5f - 520.0f, ui.y * 0.5f), -6);
     s.tap(u + 0.5, "left_handed");
     s.shot(u + 0.6, "path_settings_changed");
     s.tap(u + 0.65, "settings_back");
