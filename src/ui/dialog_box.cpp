@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float PANEL_H = 330.0f;
+constexpr float PANEL_H = 290.0f;
 constexpr float FRAME = 230.0f;
 constexpr float SIDE_MARGIN = 60.0f;
 

@@ -3,7 +3,8 @@
 // three towers built and every wave won → end panel → the world map shows the star and stage 2
 // open → settings change the effects volume and the left-handed layout → the chronicle replays the
 // first scene → the next round's HUD has its spell bar on the left → the pause panel opens the
-// settings and leads back to the world map. Screenshots of each step go to build/screenshots/.
+// settings, and leaving the started round asks first and leads back to the world map. Screenshots
+// of each step go to build/screenshots/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +98,8 @@ struct Seen {
     bool second_round = false;
     bool second_round_left_handed = false;
     bool chronicle_dialog = false;
+    bool left_round_under_way = false;
+    bool map_after_leaving = false;
 };
 
 TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
@@ -169,12 +172,16 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     s.tap(u + 1.75, "place_1");
     s.tap(u + 1.9, "start_button");
     s.shot(u + 2.3, "path_round_left_handed");
+    s.tap_at(u + 2.35, wave_button);
     s.key(u + 2.4, "Escape");
     s.tap(u + 2.5, "settings_button");
     s.shot(u + 2.7, "path_round_settings");
     s.key(u + 2.75, "Escape");
+    // A wave is under way: leaving asks first.
     s.tap(u + 2.85, "pause_map_button");
-    const std::string script = s.end(u + 3.2);
+    s.shot(u + 3.0, "path_round_leave");
+    s.tap(u + 3.05, "dialog_ok");
+    const std::string script = s.end(u + 3.4);
 
     Seen seen;
     int won_map_visits = 0;
@@ -192,8 +199,10 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
             if (round->level()->stage == 2) {
                 seen.second_round = true;
                 seen.second_round_left_handed = round->hud()->is_left_handed();
+                seen.left_round_under_way |= round->level()->waves->current > 0 && root.find("confirm_dialog");
             }
         }
+        if (current == WorldMapScreen::NAME && seen.left_round_under_way) seen.map_after_leaving = true;
         if (current == StartScreen::NAME && root.find("ChronicleScreen") && root.find("DialogBox"))
             seen.chronicle_dialog = true;
     });
@@ -217,9 +226,12 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     EXPECT_TRUE(seen.chronicle_dialog);
     EXPECT_TRUE(seen.second_round);
     EXPECT_TRUE(seen.second_round_left_handed);
-    for (const char* name : {"path_start", "path_world_map_fresh", "path_region_window", "path_round_intro",
-                             "path_end_panel", "path_world_map_won", "path_region_after_win", "path_settings_changed",
-                             "path_chronicle_replay", "path_round_left_handed", "path_round_settings", "path_end"})
+    EXPECT_TRUE(seen.left_round_under_way);
+    EXPECT_TRUE(seen.map_after_leaving);
+    for (const char* name :
+         {"path_start", "path_world_map_fresh", "path_region_window", "path_round_intro", "path_end_panel",
+          "path_world_map_won", "path_region_after_win", "path_settings_changed", "path_chronicle_replay",
+          "path_round_left_handed", "path_round_settings", "path_round_leave", "path_end"})
         EXPECT_TRUE(std::filesystem::exists(test::screenshot_folder() + "/" + name + ".png")) << name;
 }
 
