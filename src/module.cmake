@@ -17,6 +17,8 @@ endforeach()
 add_library(game_objects OBJECT ${GAME_SOURCES})
 target_include_directories(game_objects PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game_objects PUBLIC game_logic ${GAME_ENGINE_LIBS})
+# The start screen shows the version name.
+target_compile_definitions(game_objects PRIVATE ELD_VERSION_NAME="${PROJECT_VERSION}")
 
 add_library(game STATIC $<TARGET_OBJECTS:game_objects>)
 target_link_libraries(game PUBLIC game_logic ${GAME_ENGINE_LIBS})

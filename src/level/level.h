@@ -155,6 +155,8 @@ public:
     void give_up();
     // The stage a won round leads to, when it is open; none otherwise.
     std::optional<NextStage> next_stage() const;
+    // The stage after the given one when it is open and its map is in the content; none otherwise.
+    static std::optional<NextStage> stage_after(int map, int stage);
     // Starts the game session on the next stage (difficulty kept when open there, else "normal");
     // the screen then reloads. False without a next stage.
     bool start_next_stage();

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "src/level/level.h"
+
+#include "engine/core/content_overlay.h"
+#include "engine/core/record_reader.h"
 #include "src/level/level_presenter.h"
 #include "src/level/round_save.h"
 #include "src/progression/game_session.h"
@@ -108,20 +111,27 @@ void Level::give_up() {
 
 // ---- next stage ----
 
-std::optional<NextStage> Level::next_stage() const {
-    if (!_won || endless || !GameSession::active) return std::nullopt;
+std::optional<NextStage> Level::stage_after(int map, int stage) {
     NextStage next;
     if (stage >= GameSession::STAGES) {
-        next.map = map_index + 1;
+        next.map = map + 1;
         next.stage = 1;
         next.label = "🗺 Nächste Karte";
     } else {
-        next.map = map_index;
+        next.map = map;
         next.stage = stage + 1;
         next.label = "▶ Nächstes Level";
     }
     if (next.map > GameSession::REGIONS || !Progress::level_unlocked(next.map, next.stage)) return std::nullopt;
+    // A stage whose map is not in the content yet cannot be played.
+    if (!engine::content().exists(engine::record_file(GameSession::level_path(next.map, next.stage))))
+        return std::nullopt;
     return next;
+}
+
+std::optional<NextStage> Level::next_stage() const {
+    if (!_won || endless || !GameSession::active) return std::nullopt;
+    return stage_after(map_index, stage);
 }
 
 bool Level::start_next_stage() {

@@ -7,6 +7,7 @@
 #include "src/level/presentation/level_screen.h"
 #include "src/sound/presentation/sound_system.h"
 #include "src/sound/sfx.h"
+#include "src/ui/menu_screens.h"
 
 extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engine::Engine* engine,
                                                                        int host_interface_version) {
@@ -16,6 +17,7 @@ extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engi
     }
     // The screens of the game register here as they are written.
     eld::register_level_screen(*engine->screens);
+    eld::register_menu_screens(*engine->screens);
     // Sound starts once the app has its window and stops with the loop, before the module is closed.
     if (engine->loop && eld::SoundSystem::start()) {
         std::shared_ptr<void> stop_with_loop(nullptr, [](void*) { eld::SoundSystem::stop(); });

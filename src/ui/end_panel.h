@@ -24,6 +24,9 @@ public:
 
     engine::Signal<> retry_pressed;
     engine::Signal<> back_pressed;
+    // The next stage's button, shown only while it has a caption.
+    engine::Signal<> next_pressed;
+    void set_next(const std::string& caption);
     // Just before the layer shows, so the owner can clear what it covers.
     engine::Signal<> showing;
     // One of the added buttons, by its id.

@@ -1,5 +1,5 @@
 #pragma once
-// PausePanel — the layer shown while a round is paused: resume, restart, settings and give up.
+// PausePanel — the layer shown while a round is paused: resume, restart, settings, world map and give up.
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/signal.h"
@@ -19,6 +19,8 @@ public:
 
     engine::Signal<> resume_pressed;
     engine::Signal<> restart_pressed;
+    engine::Signal<> settings_pressed;
+    engine::Signal<> world_map_pressed;
     // Only after the second press on the give-up button.
     engine::Signal<> give_up_pressed;
 

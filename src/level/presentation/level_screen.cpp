@@ -77,6 +77,7 @@ void LevelScreen::enter(Engine& engine) {
     _round = _world.add<Node>();
     _round->name = "round";
     _hud = std::make_unique<LevelHud>();
+    _menus = std::make_unique<RoundMenus>(engine, *_hud, NAME);
     // The views exist before the round, whose set-up already reports monsters, towers and ruins.
     _views = std::make_unique<RoundViews>(_kit, *_round);
     _range = std::make_unique<RangeDisc>(_kit, *_round);
@@ -153,6 +154,7 @@ void LevelScreen::exit() {
     _views.reset();
     _range.reset();
     _resume_offer.reset();
+    _menus.reset();
     _hud.reset();
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
@@ -199,6 +201,7 @@ void LevelScreen::_start_round() {
     const bool session_resumes = setup.from_session && GameSession::active && GameSession::resume;
     setup.keep_save = !info.empty() && !setup.resume && !session_resumes;
     _level = std::make_unique<Level>(*this, setup);
+    _menus->attach(*_level);
     if (!setup.keep_save) return;
     const bool same = info.at("map").as_int() == _level->map_index && info.at("stage").as_int() == _level->stage &&
                       info.at("endless").as_bool() == _level->endless;
@@ -266,7 +269,7 @@ void LevelScreen::update(double real_dt) {
     _input->update(real_dt);
     // The round keeps speed and pause (its replay records them); the HUD's pause button sets it.
     _level->set_paused(_hud->is_paused());
-    const bool paused = _level->is_paused();
+    const bool paused = _level->is_paused() || _menus->holds_round();
     const bool over = _level->is_over();
     const int speed = _level->speed;
     if (over && !_ended) {
@@ -706,6 +709,6 @@ void LevelScreen::citadel_restored() {
     if (_citadel) _citadel->restore();
 }
 
-void LevelScreen::offer_story(const std::string& id) { (void)id; }
+void LevelScreen::offer_story(const std::string& id) { _menus->offer_story(id); }
 
 }  // namespace eld

@@ -27,6 +27,7 @@
 #include "src/shop/desktop_video_stand_in.h"
 #include "src/ui/level_hud.h"
 #include "src/ui/resume_offer.h"
+#include "src/ui/round_menus.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -188,6 +189,8 @@ private:
     Effects _effects;
     engine::Engine* _engine = nullptr;
     std::unique_ptr<LevelHud> _hud;
+    // Story, settings, leaving and the next stage, above the round.
+    std::unique_ptr<RoundMenus> _menus;
     std::unique_ptr<Level> _level;
     std::unique_ptr<MapView> _map;
     std::unique_ptr<Ambience> _ambience;

@@ -1,0 +1,209 @@
+#include "src/ui/start_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/platform/app_loop.h"
+#include "engine/platform/build_settings.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/screen_switcher.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/confirm_dialog.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/ui_system.h"
+#include "src/progression/progress.h"
+#include "src/progression/research.h"
+#include "src/progression/settings.h"
+#include "src/sound/sfx.h"
+#include "src/ui/chronicle_screen.h"
+#include "src/ui/menu_kit.h"
+#include "src/ui/settings_screen.h"
+#include "src/ui/world_map_screen.h"
+
+#ifndef ELD_VERSION_NAME
+#define ELD_VERSION_NAME "0.0.0"
+#endif
+
+namespace eld {
+
+using namespace engine;
+
+namespace {
+
+// Dusk over the hills with the Eldspire standing at the right, its crystal glowing.
+void paint_home(DrawList& list, const Rect& r) {
+    BoxStyle sky;
+    sky.fill = Color(0.09f, 0.07f, 0.24f, 1.0f);
+    sky.fill_bottom = Color(0.86f, 0.47f, 0.32f, 1.0f);
+    draw_box(list, r, sky);
+    const float w = r.size.x, h = r.size.y;
+    const Vec2 o = r.pos;
+    // A few stars in the dark top.
+    for (int i = 0; i < 40; ++i) {
+        const float x = std::fmod(float(i) * 0.6180339f, 1.0f) * w;
+        const float y = std::fmod(float(i) * 0.4142135f, 1.0f) * h * 0.35f;
+        const float s = 2.0f + float(i % 3);
+        list.rounded_rect(Rect(o + Vec2(x, y), Vec2(s)), s * 0.5f,
+                          Color(1.0f, 0.95f, 0.8f, 0.55f + 0.1f * float(i % 4)));
+    }
+    // Far mountains, then two rows of hills.
+    const auto ridge = [&](float base, float amp, float freq, float phase, Color c) {
+        Vec2 pts[66];
+        int n = 0;
+        for (int i = 0; i <= 63; ++i) {
+            const float t = float(i) / 63.0f;
+            const float y =
+                base - amp * (0.6f * std::sin(t * freq + phase) + 0.4f * std::sin(t * freq * 2.7f + phase * 1.9f));
+            pts[n++] = o + Vec2(t * w, y * h);
+        }
+        pts[n++] = o + Vec2(w, h);
+        pts[n++] = o + Vec2(0.0f, h);
+        list.polygon(pts, n, c);
+    };
+    ridge(0.62f, 0.12f, 9.0f, 0.4f, Color(0.30f, 0.20f, 0.38f, 1.0f));
+    ridge(0.74f, 0.06f, 6.0f, 2.1f, Color(0.20f, 0.30f, 0.22f, 1.0f));
+    ridge(0.86f, 0.04f, 4.0f, 4.0f, Color(0.13f, 0.21f, 0.14f, 1.0f));
+    // The tower: a tapered shaft on a hill at the right, battlements and the crystal.
+    const float cx = o.x + w - h * 0.14f, base = o.y + h * 0.84f, top = o.y + h * 0.30f;
+    const float bw = h * 0.06f, tw = h * 0.04f;
+    const Vec2 shaft[4] = {{cx - bw, base}, {cx + bw, base}, {cx + tw, top}, {cx - tw, top}};
+    list.polygon(shaft, 4, Color(0.16f, 0.12f, 0.2f, 1.0f));
+    list.rect(Rect(Vec2(cx - tw * 1.35f, top - h * 0.03f), Vec2(tw * 2.7f, h * 0.035f)),
+              Color(0.2f, 0.15f, 0.25f, 1.0f));
+    for (int i = 0; i < 4; ++i)
+        list.rect(Rect(Vec2(cx - tw * 1.35f + float(i) * tw * 0.77f, top - h * 0.055f), Vec2(tw * 0.42f, h * 0.03f)),
+                  Color(0.2f, 0.15f, 0.25f, 1.0f));
+    for (int i = 0; i < 3; ++i) {
+        const float y = top + (base - top) * (0.25f + 0.22f * float(i));
+        list.rounded_rect(Rect(Vec2(cx - 8.0f, y), Vec2(16.0f, 26.0f)), 8.0f, Color(1.0f, 0.78f, 0.4f, 0.9f));
+    }
+    const Vec2 gem(cx, top - h * 0.12f);
+    for (int i = 4; i >= 1; --i) {
+        const float rad = h * 0.022f * float(i);
+        list.rounded_rect(Rect(gem - Vec2(rad), Vec2(rad * 2.0f)), rad, Color(0.45f, 0.85f, 1.0f, 0.08f));
+    }
+    const float gs = h * 0.045f;
+    const Vec2 crystal[4] = {
+        {gem.x, gem.y - gs * 1.4f}, {gem.x + gs * 0.6f, gem.y}, {gem.x, gem.y + gs}, {gem.x - gs * 0.6f, gem.y}};
+    list.polygon(crystal, 4, Color(0.55f, 0.92f, 1.0f, 1.0f));
+    const Vec2 facet[3] = {{gem.x, gem.y - gs * 1.4f}, {gem.x + gs * 0.6f, gem.y}, {gem.x, gem.y + gs}};
+    list.polygon(facet, 3, Color(0.3f, 0.7f, 0.95f, 1.0f));
+}
+
+}  // namespace
+
+void register_start_screen(ScreenSwitcher& screens) {
+    screens.register_scene(StartScreen::NAME, [] { return std::make_unique<StartScreen>(); });
+}
+
+std::string StartScreen::wallet_line() {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "⭐ %d    🔷 %d Runen    💎 %d", Progress::total_stars(), Progress::runes(),
+                  Progress::gems());
+    return buf;
+}
+
+std::string StartScreen::duration_text(double seconds) {
+    const long s = std::lround(std::max(seconds, 0.0));
+    char buf[48];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%ld Std %ld Min", s / 3600, (s % 3600) / 60);
+    else if (s >= 60)
+        std::snprintf(buf, sizeof buf, "%ld Min", s / 60);
+    else
+        std::snprintf(buf, sizeof buf, "%ld Sek", s);
+    return buf;
+}
+
+std::string StartScreen::research_caption() {
+    if (Research::has_unseen()) return "🔴 Forschung – fertig!";
+    const auto running = Research::active();
+    if (!running.empty()) return "🔬 Forschung (" + duration_text(Research::remaining(running.front())) + ")";
+    return "🔬 Forschung";
+}
+
+void StartScreen::build(Control& screen) {
+    Settings::apply();
+    Sfx::music("menu");
+    const int code = BuildSettings::get("eldspire/version_code");
+    std::printf("Eldspire Startseite: Version %d, %s\n", code, ELD_VERSION_NAME);
+    std::fflush(stdout);
+
+    auto* bg = screen.add<Canvas>(paint_home);
+    bg->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
+
+    auto* col = screen.add<Column>(22.0f);
+    col->name = "PlayColumn";
+    col->set_anchors(0.5f, 0.5f, 0.5f, 0.5f);
+    col->grow_h = col->grow_v = Grow::BOTH;
+    col->custom_min_size = Vec2(1260.0f, 0.0f);
+    MenuKit::add_title(col, "Eldspire", 128.0f)->name = "Title";
+    _subtitle = MenuKit::add_title(col, "", 38.0f);
+    _subtitle->name = "Subtitle";
+    _subtitle->set_color(theme().text);
+    auto* play = MenuKit::add_button(col, PLAY_TEXT, "PlayButton", &MenuKit::primary());
+    play->custom_min_size.y = 140.0f;
+    play->pressed.connect([this] { go(WorldMapScreen::NAME); });
+
+    auto* grid = col->add<Grid>(3, 18.0f, 18.0f);
+    grid->name = "MenuGrid";
+    _research = MenuKit::add_button(grid, "🔬 Forschung", "menu_research");
+    MenuKit::add_button(grid, "👹 Bestiarium", "menu_bestiary");
+    MenuKit::add_button(grid, "📖 Rezeptbuch", "menu_recipes");
+    auto* chronicle = MenuKit::add_button(grid, "📜 Chronik", "menu_chronicle");
+    MenuKit::add_button(grid, "🛒 Shop", "menu_shop");
+    _daily = MenuKit::add_button(grid, "🎁 Tägliche Belohnung", "menu_daily");
+    auto* settings = MenuKit::add_button(grid, "⚙ Einstellungen", "menu_settings");
+    // Screens still to come are shown, but cannot be pressed.
+    for (const char* n : {"menu_research", "menu_bestiary", "menu_recipes", "menu_shop", "menu_daily"})
+        screen.find(n)->set_enabled(false);
+    for (const auto& b : grid->children()) b->custom_min_size.x = 408.0f;
+    chronicle->pressed.connect([this] { _open_chronicle(); });
+    settings->pressed.connect([this] { _open_settings(); });
+
+    auto* version = screen.add<Label>("", 26.0f);
+    version->name = "VersionLabel";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Version %s (%d)", ELD_VERSION_NAME, code);
+    version->set_text(buf);
+    version->set_color(theme().text_dim);
+    version->set_outline(2.0f, Color(0.0f, 0.0f, 0.0f, 0.7f));
+    version->place(Anchor::BOTTOM_LEFT, Vec2(500.0f, 50.0f), Vec2(28.0f, 18.0f));
+    auto* info = screen.add<Label>("", 26.0f);
+    info->name = "InfoLabel";
+    info->place(Anchor::BOTTOM, Vec2(900.0f, 50.0f), Vec2(0.0f, 18.0f));
+    // Without the update checker the check button and the banner stay hidden.
+    auto* check = MenuKit::add_button(&screen, "🔄 Nach Updates suchen", "CheckButton");
+    check->visible = false;
+    auto* banner = screen.add<Panel>(theme().panel);
+    banner->name = "UpdateBanner";
+    banner->visible = false;
+    banner->add<Label>("", 28.0f)->name = "UpdateLabel";
+    MenuKit::add_button(banner, "🔄 Jetzt aktualisieren", "DownloadButton");
+    refresh_buttons();
+}
+
+void StartScreen::refresh_buttons() {
+    if (_research) _research->set_text(research_caption());
+    if (_subtitle) _subtitle->set_text(wallet_line());
+    if (_daily) _daily->set_text("🎁 Tägliche Belohnung");
+}
+
+void StartScreen::_open_settings() {
+    // A new language needs every caption built anew: the screen opens again.
+    SettingsScreen::open(ui_system().root(), NAME)->language_changed.connect([this] { go(NAME); });
+}
+
+void StartScreen::_open_chronicle() { ChronicleScreen::open(ui_system().root()); }
+
+void StartScreen::back() {
+    // Back on the home screen asks before the app closes.
+    auto* dialog = ConfirmDialog::open(ui_system().root(), "Eldspire beenden?", "Dein Fortschritt ist gespeichert.",
+                                       "Beenden", "Weiterspielen");
+    dialog->confirmed.connect([this] {
+        if (engine() && engine()->loop) engine()->loop->quit();
+    });
+}
+
+}  // namespace eld
