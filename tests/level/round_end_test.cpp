@@ -214,7 +214,8 @@ TEST_F(RoundEndTest, NextStageIsOfferedOnlyWhenOpenAndKeepsAnOpenDifficulty) {
     };
     const Case cases[] = {
         {"stage 2 leads to stage 3", 1, 2, "normal", true, 1, 3, "▶ Nächstes Level", "normal"},
-        {"boss stage leads to the next region", 3, 5, "normal", true, 4, 1, "🗺 Nächste Karte", "normal"},
+        {"stage 1 of region 1 leads to stage 2", 1, 1, "normal", true, 1, 2, "▶ Nächstes Level", "normal"},
+        {"a stage whose map is not in the content leads nowhere", 3, 5, "normal", false, 0, 0, "", ""},
         {"region 10's boss stage leads nowhere", 10, 5, "normal", false, 0, 0, "", ""},
         {"a locked difficulty falls back to normal", 1, 2, "hard", true, 1, 3, "▶ Nächstes Level", "normal"},
     };

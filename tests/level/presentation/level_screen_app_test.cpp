@@ -69,6 +69,8 @@ std::string point(Vec2 p) {
 void low_quality() {
     Progress::reload();
     Settings::set_quality(Settings::LOW);
+    // The round's story scenes would wait for taps these tests do not give.
+    Progress::set_value("settings", "story", false);
 }
 
 TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {

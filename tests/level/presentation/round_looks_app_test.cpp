@@ -58,6 +58,8 @@ public:
         engine::UserFiles::set_root(_user.path());
         Progress::reload();
         Settings::set_quality(Settings::LOW);
+        // The round's story scenes would wait for taps these tests do not give.
+        Progress::set_value("settings", "story", false);
         LevelSetup setup;
         setup.map = stage;
         setup.from_session = false;

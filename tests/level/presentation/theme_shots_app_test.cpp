@@ -47,6 +47,8 @@ TEST_P(ThemeShot, LandscapeOnHighQuality) {
     engine::UserFiles::set_root(user.path());
     Progress::reload();
     Settings::set_quality(START);
+    // No story dialog over the landscape.
+    Progress::set_value("settings", "story", false);
     // The stage's own record, dressed in the theme (the caches are dropped again below).
     std::shared_ptr<MapData> map = engine::load_record<MapData>(STAGE);
     ASSERT_TRUE(map);
