@@ -1,14 +1,12 @@
 #pragma once
-// The kill check of the round save, shared by `crash_progress --round` and its test: a child process
-// plays wave starts of a round with towers, each of which writes round.cfg, and is killed with SIGKILL
-// at random moments; after each kill round.cfg must be a whole save of some wave that was really
-// begun (or absent before the first), and must restore with every tower.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The kill check of the round save, shared by `crash_progress --round` and its test: round.cfg as one
+// more writer of the kill run. The child plays wave starts of a round with towers, each of which
+// writes round.cfg; after each kill the file must be a whole save of a wave that was really begun
+// (the gold counts the saves), and every tenth one must restore with every tower.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/cfg_file.h"
@@ -18,7 +16,7 @@
 #include "src/level/null_presenter.h"
 #include "src/level/round_save.h"
 #include "src/progression/progress.h"
-#include "tools/crash_progress_run.h"
+#include "tools/kill_run.h"
 
 namespace eld::tools {
 
@@ -45,95 +43,88 @@ inline int crash_round_towers(Level& level) {
     return built;
 }
 
-inline CrashRunResult run_round_kills(const std::string& folder, int kills, uint64_t seed,
-                                      uint32_t max_delay_us = 3000) {
-    CrashRunResult res;
-    engine::UserFiles::set_root(folder);
-    Progress::reset_for_tests();
-    RoundSave::testing = false;
-    RoundSave::clear();
-    int towers = 0, total = 1;
-    {
+// round.cfg as a kill writer. Its set-up learns how many towers the round holds and how many waves
+// it has, which every check compares the save with.
+inline KillWriter round_kill_writer() {
+    struct Shared {
+        int towers = 0;
+        int total = 1;
+        int checks = 0;
+        // The child's round, made at its first write and kept for the next ones.
+        std::unique_ptr<NullPresenter> view;
+        std::unique_ptr<Level> level;
+    };
+    auto shared = std::make_shared<Shared>();
+    const auto begin_wave = [shared](Level& level, int64_t count) {
+        // Each wave start writes the save; the gold counts the saves, the waves go round.
+        level.economy.gold = static_cast<double>(count);
+        level.waves->current = static_cast<int>(count % shared->total);
+        level.waves->state = WaveRunner::BUILD;
+        return level.start_next_wave();
+    };
+    KillWriter w;
+    w.name = "round.cfg";
+    w.file = RoundSave::FILE_NAME;
+    w.setup = [shared, begin_wave] {
+        Progress::reset_for_tests();
+        RoundSave::testing = false;
+        RoundSave::clear();
         NullPresenter view;
         Level probe(view, crash_round_setup());
-        towers = crash_round_towers(probe);
-        total = std::max(probe.waves->total(), 1);
-    }
-    if (towers == 0) {
-        res.first_problem = "no tower could be built: is the content folder there?";
-        return res;
-    }
-    int64_t known = 0;
-    engine::Pcg32 rng(seed);
-    const std::string path = engine::UserFiles::full_path(RoundSave::FILE_NAME);
-    for (int i = 0; i < kills; ++i) {
-        int fds[2];
-        if (::pipe(fds) != 0) break;
-        pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            break;
-        }
-        if (pid == 0) {
-            ::close(fds[0]);
-            NullPresenter view;
-            Level level(view, crash_round_setup());
-            crash_round_towers(level);
-            const int total = std::max(level.waves->total(), 1);
-            for (int64_t count = known + 1;; ++count) {
-                // Each wave start writes the save; the gold counts the saves, the waves go round.
-                level.economy.gold = static_cast<double>(count);
-                level.waves->current = static_cast<int>((count - 1) % total);
-                level.waves->state = WaveRunner::BUILD;
-                if (!level.start_next_wave()) ::_exit(3);
-                if (::write(fds[1], &count, sizeof count) != ssize_t(sizeof count)) ::_exit(2);
-            }
-        }
-        ::close(fds[1]);
-        int64_t v = 0;
-        if (::read(fds[0], &v, sizeof v) == ssize_t(sizeof v)) known = std::max(known, v);
-        ::usleep(useconds_t(rng.uniform_int(0, int(max_delay_us))));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        while (::read(fds[0], &v, sizeof v) == ssize_t(sizeof v)) known = std::max(known, v);
-        ::close(fds[0]);
-        ++res.kills;
-        // A write cut short leaves its temporary file; nobody finishes it.
-        for (const std::string& name : engine::UserFiles::list("")) {
-            if (name.starts_with(std::string(RoundSave::FILE_NAME) + ".tmp")) {
-                ++res.mid_save;
-                engine::UserFiles::remove(name);
-            }
-        }
-
+        shared->towers = crash_round_towers(probe);
+        shared->total = std::max(probe.waves->total(), 1);
+        if (shared->towers > 0) begin_wave(probe, 0);
+    };
+    w.resume = [] {
         engine::CfgFile f;
-        auto loaded = f.load(path);
+        if (f.load(engine::UserFiles::full_path(RoundSave::FILE_NAME)) != engine::CfgFile::LoadResult::LOADED)
+            return 0LL;
+        return static_cast<long long>(f.get_real("round", "gold", 0.0));
+    };
+    w.write = [shared, begin_wave](int64_t count) {
+        if (!shared->level) {
+            shared->view = std::make_unique<NullPresenter>();
+            shared->level = std::make_unique<Level>(*shared->view, crash_round_setup());
+            crash_round_towers(*shared->level);
+        }
+        if (!begin_wave(*shared->level, count)) ::_exit(3);
+    };
+    w.check = [shared](std::string& why) -> std::optional<int64_t> {
+        if (shared->towers == 0) {
+            why = "no tower could be built: is the content folder there?";
+            return std::nullopt;
+        }
+        engine::CfgFile f;
+        if (f.load(engine::UserFiles::full_path(RoundSave::FILE_NAME)) != engine::CfgFile::LoadResult::LOADED) {
+            why = "round.cfg damaged or absent";
+            return std::nullopt;
+        }
         const int64_t count = static_cast<int64_t>(f.get_real("round", "gold", -1.0));
         const int64_t wave = f.get_int("round", "wave", -1);
         const auto* list = f.get("round", "towers").as_list();
-        bool ok = loaded == engine::CfgFile::LoadResult::LOADED && count >= known && count <= known + 1 &&
-                  wave == 1 + (count - 1) % total && list && int(list->size()) == towers;
+        if (count < 0 || wave != 1 + count % shared->total || !list || int(list->size()) != shared->towers) {
+            why = "save " + std::to_string(count) + " of wave " + std::to_string(wave) + " is not whole";
+            return std::nullopt;
+        }
         // Every few kills the save is also played: it must come back whole.
-        if (ok && i % 10 == 0) {
+        if (shared->checks++ % 10 == 0) {
             NullPresenter view;
             LevelSetup s = crash_round_setup();
             s.resume = true;
             Level back(view, s);
-            ok = back.resumed() && int(back.towers.size()) == towers && back.waves->current == wave - 1;
+            if (!back.resumed() || int(back.towers.size()) != shared->towers || back.waves->current != wave - 1) {
+                why = "save " + std::to_string(count) + " does not restore with every tower";
+                return std::nullopt;
+            }
         }
-        if (!ok) {
-            ++res.lost;
-            if (res.first_problem.empty())
-                res.first_problem = "kill " + std::to_string(i + 1) + ": save " + std::to_string(count) + " (wave " +
-                                    std::to_string(wave) + "), last written " + std::to_string(known) +
-                                    (loaded == engine::CfgFile::LoadResult::LOADED ? "" : ", file damaged or absent");
-            if (loaded != engine::CfgFile::LoadResult::LOADED) break;
-        }
-        known = std::max(known, count);
-    }
-    return res;
+        return count;
+    };
+    return w;
+}
+
+inline CrashRunResult run_round_kills(const std::string& folder, int kills, uint64_t seed,
+                                      uint32_t max_delay_us = 3000) {
+    return run_kills(folder, round_kill_writer(), kills, seed, max_delay_us);
 }
 
 }  // namespace eld::tools
