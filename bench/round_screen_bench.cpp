@@ -7,6 +7,8 @@
 // A third figure is the phone's budget: the busy frame at the start view and at the closest zoom
 // for each graphics quality, with its draw calls, triangles and the project's own heap (every
 // operator new still alive, counted here; the GL driver's and SDL's C allocations are not ours).
+// A fourth figure is opening a round, cold: where the time from entering the round screen to its
+// second frame goes, each part timed on its own from outside the game.
 // Run under a virtual X server:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
 #include <GLES3/gl3.h>
@@ -31,12 +33,14 @@
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/level/map_mechanics.h"
+#include "src/level/null_presenter.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/map/map_data.h"
 #include "src/map/presentation/map_view.h"
 #include "src/progression/progress.h"
 #include "src/progression/settings.h"
 #include "src/projectiles/projectile.h"
+#include "src/sound/music_synth.h"
 #include "src/towers/tower_logic.h"
 
 using namespace eld;
@@ -424,5 +428,120 @@ void BM_AmbienceHighFrame(benchmark::State& state) {
     engine::clear_record_caches();
 }
 BENCHMARK(BM_AmbienceHighFrame)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Opening the default round as a player does, from cold record caches, split into its parts (in ms):
+//   content   - the records the round reads (a cold Level minus a warm one)
+//   level     - the round's own set-up with its records cached (grid, routes, waves)
+//   map_view  - the map's meshes, grass and overlay built on their own
+//   other     - the rest of LevelScreen::enter (HUD, menus, other views, sky)
+//   window    - the window and GL context (not part of the round screen)
+//   first_frame / second_frame - the first two frames drawn, glFinish included; the second one
+//               split into frame_views (views, HUD), frame_submit (draw calls) and frame_gpu_wait
+//   driver    - first frame minus second: shader compiles and GPU uploads
+//   own       - the project's own: enter() and a steady frame's views and HUD
+void BM_OpenRound(benchmark::State& state) {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-open-round-bench");
+    Progress::reload();
+    Settings::set_quality(Settings::HIGH);
+    using Clock = std::chrono::steady_clock;
+    auto ms_since = [](Clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    double window_ms = 0, content_ms = 0, level_ms = 0, map_ms = 0, enter_ms = 0, music_ms = 0;
+    // Per frame (first, second): views and HUD, the draw submission, the wait at glFinish.
+    double views_ms[2] = {}, submit_ms[2] = {}, wait_ms[2] = {};
+    int64_t runs = 0;
+    for (auto _ : state) {
+        // A fresh window and GL context each run, so the driver compiles and uploads anew.
+        auto t_window = Clock::now();
+        engine::AppLoop loop(window_options());
+        if (!start_loop(loop, state)) return;
+        window_ms += ms_since(t_window);
+        engine::clear_record_caches();
+        {
+            LevelScreen screen;
+            auto t0 = Clock::now();
+            enter_default_round(screen, loop);
+            enter_ms += ms_since(t0);
+            int w = 0, h = 0;
+            loop.window().drawable_size(&w, &h);
+            engine::Viewport vp{0, 0, w, h};
+            engine::ui_system().resize(w, h, w, h);
+            const float dt = 1.0f / 60.0f;
+            for (int f = 0; f < 2; ++f) {
+                t0 = Clock::now();
+                engine::animator().update(dt, dt);
+                screen.update_views(dt, dt);
+                engine::ui_system().build_frame();
+                views_ms[f] += ms_since(t0);
+                t0 = Clock::now();
+                screen.render(loop.renderer(), vp);
+                engine::ui_system().render(w, h);
+                submit_ms[f] += ms_since(t0);
+                t0 = Clock::now();
+                glFinish();
+                wait_ms[f] += ms_since(t0);
+            }
+            screen.exit();
+        }
+        // The parts on their own, after the screen so the GL context is as warm as inside enter().
+        {
+            LevelSetup setup;
+            setup.from_session = false;
+            NullPresenter quiet;
+            engine::clear_record_caches();
+            auto t0 = Clock::now();
+            { Level cold(quiet, setup); }
+            const double cold_ms = ms_since(t0);
+            t0 = Clock::now();
+            Level warm(quiet, setup);
+            const double warm_ms = ms_since(t0);
+            content_ms += std::max(0.0, cold_ms - warm_ms);
+            level_ms += warm_ms;
+            // The map view on its own, with the shapes it shares with the other views.
+            ShapeKit kit;
+            engine::Node root;
+            t0 = Clock::now();
+            {
+                MapView map(kit, root);
+                map.build(*warm.grid);
+            }
+            map_ms += ms_since(t0);
+            // The bench has no sound output, so enter() starts no music; in the game it builds the
+            // landscape's piece when no music file stands in for it.
+            t0 = Clock::now();
+            const SynthSound piece = MusicSynth::build(warm.map_data->theme);
+            music_ms += ms_since(t0);
+            benchmark::DoNotOptimize(piece.samples.data());
+        }
+        engine::ui_system().uninstall();
+        ++runs;
+    }
+    const double n = runs ? double(runs) : 1.0;
+    const double other_ms = std::max(0.0, enter_ms - content_ms - level_ms - map_ms);
+    auto frame = [&](int f) { return views_ms[f] + submit_ms[f] + wait_ms[f]; };
+    // The driver's part of opening: what the first frame takes beyond a steady one (shader
+    // compiles, uploads). A steady frame's submission and wait are the GPU's drawing, which on a
+    // software driver runs on the CPU inside the GL calls.
+    const double driver_ms = std::max(0.0, frame(0) - frame(1));
+    state.counters["window_ms"] = window_ms / n;
+    state.counters["content_ms"] = content_ms / n;
+    state.counters["level_ms"] = level_ms / n;
+    state.counters["map_view_ms"] = map_ms / n;
+    state.counters["other_ms"] = other_ms / n;
+    state.counters["music_ms"] = music_ms / n;
+    state.counters["enter_ms"] = enter_ms / n;
+    state.counters["first_frame_ms"] = frame(0) / n;
+    state.counters["second_frame_ms"] = frame(1) / n;
+    state.counters["frame_views_ms"] = views_ms[1] / n;
+    state.counters["frame_submit_ms"] = submit_ms[1] / n;
+    state.counters["frame_gpu_wait_ms"] = wait_ms[1] / n;
+    state.counters["driver_ms"] = driver_ms / n;
+    // The project's own: enter() and a steady frame's views and HUD.
+    state.counters["own_ms"] = (enter_ms + views_ms[1]) / n;
+    engine::clear_record_caches();
+}
+BENCHMARK(BM_OpenRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
