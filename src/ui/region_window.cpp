@@ -29,11 +29,18 @@ std::string fmt(const char* f, auto... args) {
     return buf;
 }
 
+int64_t field_int(const CfgValue::Record& r, const char* key, int64_t fallback) {
+    const auto it = r.find(key);
+    return it == r.end() ? fallback : it->second.as_int(fallback);
+}
+
 bool stage_exists(int region, int stage) {
     return content().exists(record_file(GameSession::level_path(region, stage)));
 }
 
 }  // namespace
+
+std::function<CfgValue::Record()> RegionWindow::saved_round;
 
 RegionWindow::RegionWindow() : Panel(theme().dialog) {
     name = "RegionWindow";
@@ -75,18 +82,41 @@ RegionWindow::RegionWindow() : Panel(theme().dialog) {
     auto* close_button = MenuKit::add_button(actions, "✖", "region_close");
     close_button->custom_min_size.x = MenuKit::TARGET;
     close_button->pressed.connect([this] { close(); });
-    const auto start = [this](bool endless, bool resume) {
+    const auto start = [this](bool endless) {
         Start s;
         s.region = _region;
         s.stage = endless ? GameSession::STAGES : _stage;
         s.difficulty = _difficulty;
         s.endless = endless;
-        s.resume = resume;
         if (on_start) on_start(s);
     };
-    _start->pressed.connect([start] { start(false, false); });
-    _endless->pressed.connect([start] { start(true, false); });
-    _resume->pressed.connect([start] { start(false, true); });
+    _start->pressed.connect([start] { start(false); });
+    _endless->pressed.connect([start] { start(true); });
+    _resume->pressed.connect([this] { _resume_saved(); });
+}
+
+std::string RegionWindow::resume_caption(int region, int stage) {
+    const CfgValue::Record info = saved_round_info();
+    if (info.empty() || field_int(info, "map", 0) != region || field_int(info, "stage", GameSession::STAGES) != stage)
+        return "";
+    const int wave = int(field_int(info, "wave", 1));
+    return fmt("⏯ Fortsetzen\n(Welle %d)", wave > 0 ? wave : 1);
+}
+
+void RegionWindow::_resume_saved() {
+    const CfgValue::Record info = saved_round_info();
+    if (info.empty()) return;
+    Start s;
+    s.region = _region;
+    const auto diff = info.find("difficulty");
+    s.difficulty = diff == info.end() ? "normal" : diff->second.as_text("normal");
+    if (GameSession::difficulty_index(s.difficulty) < 0) s.difficulty = "normal";
+    const auto endless = info.find("endless");
+    s.endless = endless != info.end() && endless->second.as_bool(false);
+    s.stage = s.endless ? GameSession::STAGES
+                        : std::clamp(int(field_int(info, "stage", GameSession::STAGES)), 1, GameSession::STAGES);
+    s.resume = true;
+    if (on_start) on_start(s);
 }
 
 std::string RegionWindow::stage_caption(int region, int stage) {
@@ -155,8 +185,6 @@ void RegionWindow::open(int region) {
     _show_controls(true);
     _title->set_text(fmt("%s %d. %s", WorldMapScreen::PLACES[size_t(_region - 1)].icon, _region, name.c_str()));
     _endless->visible = Progress::map_done(_region);
-    // No round is saved for resuming yet: the button stays hidden.
-    _resume->visible = false;
     _stage = 0;
     pick_stage(Progress::next_stage(_region));
 }
@@ -188,6 +216,9 @@ void RegionWindow::pick_stage(int stage) {
     const bool playable = stage_exists(_region, stage);
     _start->set_enabled(playable);
     _endless->set_enabled(stage_exists(_region, GameSession::STAGES));
+    const std::string resume = resume_caption(_region, stage);
+    _resume->visible = !resume.empty();
+    if (!resume.empty()) _resume->set_text(resume);
 }
 
 void RegionWindow::pick_difficulty(const std::string& id) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/cfg_value.h"
 #include "engine/ui/panel.h"
 
 namespace eld::engine {
@@ -48,8 +49,18 @@ public:
     // Called with the player's choice when a start, endless or resume button is pressed.
     std::function<void(const Start&)> on_start;
 
+    // The interrupted round ("map", "stage", "wave", "difficulty", "endless"), empty when none. The
+    // round screen owns the save and sets this when it registers; unset, nothing can be resumed.
+    static std::function<engine::CfgValue::Record()> saved_round;
+    static engine::CfgValue::Record saved_round_info() {
+        return saved_round ? saved_round() : engine::CfgValue::Record{};
+    }
+    // The resume caption for a saved round of this region and stage, empty when there is none.
+    static std::string resume_caption(int region, int stage);
+
 private:
     void _show_controls(bool on);
+    void _resume_saved();
     int _region = 1;
     int _stage = 1;
     // Survives from one window to the next while the map lives.

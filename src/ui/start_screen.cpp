@@ -12,12 +12,14 @@
 #include "engine/ui/confirm_dialog.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/ui_system.h"
+#include "src/core/presentation/update_checker.h"
 #include "src/progression/progress.h"
 #include "src/progression/research.h"
 #include "src/progression/settings.h"
 #include "src/sound/sfx.h"
 #include "src/ui/chronicle_screen.h"
 #include "src/ui/menu_kit.h"
+#include "src/ui/region_window.h"
 #include "src/ui/settings_screen.h"
 #include "src/ui/world_map_screen.h"
 
@@ -142,7 +144,9 @@ void StartScreen::build(Control& screen) {
     _subtitle = MenuKit::add_title(col, "", 38.0f);
     _subtitle->name = "Subtitle";
     _subtitle->set_color(theme().text);
-    auto* play = MenuKit::add_button(col, PLAY_TEXT, "PlayButton", &MenuKit::primary());
+    // Resuming itself happens on the world map, in the window of the saved round's region.
+    const char* play_text = RegionWindow::saved_round_info().empty() ? PLAY_TEXT : PLAY_RESUME_TEXT;
+    auto* play = MenuKit::add_button(col, play_text, "PlayButton", &MenuKit::primary());
     play->custom_min_size.y = 140.0f;
     play->pressed.connect([this] { go(WorldMapScreen::NAME); });
 
@@ -170,18 +174,127 @@ void StartScreen::build(Control& screen) {
     version->set_color(theme().text_dim);
     version->set_outline(2.0f, Color(0.0f, 0.0f, 0.0f, 0.7f));
     version->place(Anchor::BOTTOM_LEFT, Vec2(500.0f, 50.0f), Vec2(28.0f, 18.0f));
-    auto* info = screen.add<Label>("", 26.0f);
-    info->name = "InfoLabel";
-    info->place(Anchor::BOTTOM, Vec2(900.0f, 50.0f), Vec2(0.0f, 18.0f));
-    // Without the update checker the check button and the banner stay hidden.
+    _info = screen.add<Label>("", 26.0f);
+    _info->name = "InfoLabel";
+    _info->set_outline(2.0f, Color(0.0f, 0.0f, 0.0f, 0.7f));
+    _info->place(Anchor::BOTTOM, Vec2(1100.0f, 50.0f), Vec2(0.0f, 18.0f));
     auto* check = MenuKit::add_button(&screen, "🔄 Nach Updates suchen", "CheckButton");
+    check->place(Anchor::BOTTOM_RIGHT, Vec2(420.0f, MenuKit::TARGET), Vec2(28.0f, 18.0f));
     check->visible = false;
-    auto* banner = screen.add<Panel>(theme().panel);
+    check->pressed.connect([this] { _check_pressed(); });
+    auto* banner = screen.add<Panel>(theme().dialog);
     banner->name = "UpdateBanner";
+    banner->padding = Vec2(24.0f, 12.0f);
+    banner->place(Anchor::TOP, Vec2(1200.0f, 0.0f), Vec2(0.0f, 18.0f));
     banner->visible = false;
-    banner->add<Label>("", 28.0f)->name = "UpdateLabel";
-    MenuKit::add_button(banner, "🔄 Jetzt aktualisieren", "DownloadButton");
+    _banner = banner;
+    auto* row = banner->add<Row>(20.0f);
+    _update_label = row->add<Label>("", 30.0f);
+    _update_label->name = "UpdateLabel";
+    _update_label->expand = true;
+    _update_label->set_align(HAlign::LEFT, VAlign::CENTER);
+    _download = MenuKit::add_button(row, "🔄 Jetzt aktualisieren", "DownloadButton", &MenuKit::primary());
+    _download->custom_min_size.x = 380.0f;
+    _download->pressed.connect([this] { _download_pressed(); });
     refresh_buttons();
+    _connect_checker(screen);
+}
+
+StartScreen::~StartScreen() { _disconnect_checker(); }
+
+void StartScreen::exit() {
+    _disconnect_checker();
+    MenuScreen::exit();
+}
+
+void StartScreen::_connect_checker(Control& screen) {
+    _checker = UpdateChecker::instance();
+    // Without a checker the screen works on without update functions.
+    if (!_checker) return;
+    screen.find("CheckButton")->visible = true;
+    UpdateChecker::Listener l;
+    l.update_available = [this](const std::string& name, bool needs_apk) { show_update_available(name, needs_apk); };
+    l.download_progress = [this](int percent) { show_download_progress(percent); };
+    l.update_status = [this](const std::string& text) { show_update_status(text); };
+    l.update_failed = [this](const std::string& message) { show_update_failed(message); };
+    l.update_ready = [this](const std::string& name) { show_update_ready(name); };
+    _listener = _checker->add_listener(std::move(l));
+    // A download that finished or an answer that came while another screen was open shows at once.
+    const UpdateChecker::Status& st = _checker->status();
+    if (st.ready_to_restart)
+        show_update_ready(st.latest_version_name);
+    else if (st.has_update)
+        show_update_available(st.latest_version_name, st.needs_apk);
+}
+
+void StartScreen::_disconnect_checker() {
+    // The checker may have ended with the loop before the screen goes.
+    if (_checker && _listener >= 0 && UpdateChecker::instance() == _checker) _checker->remove_listener(_listener);
+    _checker = nullptr;
+    _listener = -1;
+}
+
+void StartScreen::show_update_available(const std::string& version_name, bool needs_apk) {
+    if (!_banner) return;
+    _banner->visible = true;
+    _update_label->set_text("✨ Neue Version " + version_name + " ist da!");
+    _download->set_text(needs_apk ? "⬇ Neue App laden" : "🔄 Jetzt aktualisieren");
+    _download->set_enabled(true);
+    _info->set_text(needs_apk ? "Diese Version braucht eine neue App (einmal installieren)." : "");
+}
+
+void StartScreen::show_download_progress(int percent) {
+    if (!_update_label) return;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "⏳ Neue Version wird geladen … %d %%", percent);
+    _update_label->set_text(buf);
+}
+
+void StartScreen::show_update_status(const std::string& text) {
+    if (_update_label) _update_label->set_text(text);
+}
+
+void StartScreen::show_update_failed(const std::string& message) {
+    if (!_update_label) return;
+    _update_label->set_text("⚠ " + message);
+    _download->set_enabled(true);
+}
+
+void StartScreen::show_update_ready(const std::string& version_name) {
+    if (!_banner) return;
+    _banner->visible = true;
+    _update_label->set_text("✅ Version " + version_name + " geladen – App neu öffnen!");
+    _download->set_text("⏻ App beenden");
+    _download->set_enabled(true);
+    _info->set_text("Nach dem Beenden die App einfach wieder öffnen – dann läuft die neue Version.");
+}
+
+void StartScreen::_download_pressed() {
+    if (!_checker) return;
+    if (_checker->status().ready_to_restart) {
+        // The boot entry mounts the new content at the next start.
+        if (engine() && engine()->loop) engine()->loop->quit();
+        return;
+    }
+    _download->set_enabled(false);
+    _checker->apply_update();
+    // The download page opened in the browser: nothing runs here that would enable it again.
+    if (_checker && _checker->status().needs_apk) _download->set_enabled(true);
+}
+
+void StartScreen::_check_pressed() {
+    if (!_checker) return;
+    _info->set_text("Suche nach Updates …");
+    _checker->check_now();
+    _check_left = CHECK_ANSWER_S;
+}
+
+void StartScreen::tick(float dt) {
+    if (_check_left < 0.0f) return;
+    _check_left -= dt;
+    if (_check_left >= 0.0f) return;
+    if (_checker && !_checker->status().has_update && !_checker->status().ready_to_restart)
+        _info->set_text("Du hast die neueste Version.");
 }
 
 void StartScreen::refresh_buttons() {

@@ -23,7 +23,10 @@ protected:
         engine::UserFiles::set_root(user.path());
         Progress::reload();
     }
-    void TearDown() override { Progress::reload(); }
+    void TearDown() override {
+        RegionWindow::saved_round = nullptr;
+        Progress::reload();
+    }
     static void win(int map, int stage, const char* diff = "normal", int stars = 3) {
         Progress::record_result(map, stage, diff, true, stars, false, 10);
     }
@@ -139,6 +142,68 @@ TEST_F(RegionWindowTest, TheMonsterLineNamesTheOrdinaryMonstersMetInTheRegion) {
     ASSERT_EQ(line.rfind("👹 Neue Monster: ", 0), 0u) << line;
     EXPECT_EQ(line.find("Häuptling"), std::string::npos) << line;
     EXPECT_EQ(RegionWindow::monster_line(9), "👹 Monster aus allen Ländern – stärker als zuvor");
+}
+
+// A saved round is offered only in its own region's window on its own stage, and resuming takes the
+// save's difficulty, stage and endless flag, not what the window shows.
+TEST_F(RegionWindowTest, ASavedRoundIsResumedOnlyWhereItWasPlayed) {
+    for (int s = 1; s <= 5; ++s) win(1, s);
+    win(2, 1);
+    win(2, 2);
+    engine::CfgValue::Record save{{"map", engine::CfgValue(2)},
+                                  {"stage", engine::CfgValue(3)},
+                                  {"wave", engine::CfgValue(7)},
+                                  {"difficulty", engine::CfgValue(std::string("easy"))},
+                                  {"endless", engine::CfgValue(false)}};
+    RegionWindow::saved_round = [&save] { return save; };
+    std::vector<RegionWindow::Start> started;
+    RegionWindow w;
+    w.on_start = [&](const RegionWindow::Start& s) { started.push_back(s); };
+    w.open(2);
+    ASSERT_EQ(w.stage(), 3);
+    EXPECT_TRUE(button(w, "resume_button")->visible);
+    EXPECT_EQ(button(w, "resume_button")->text(), "⏯ Fortsetzen\n(Welle 7)");
+    w.pick_stage(2);
+    EXPECT_FALSE(button(w, "resume_button")->visible);
+    w.open(1);
+    w.pick_stage(3);
+    EXPECT_FALSE(button(w, "resume_button")->visible);
+
+    w.open(2);
+    w.pick_difficulty("normal");
+    button(w, "resume_button")->pressed.emit();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].region, 2);
+    EXPECT_EQ(started[0].stage, 3);
+    EXPECT_EQ(started[0].difficulty, "easy");
+    EXPECT_FALSE(started[0].endless);
+    EXPECT_TRUE(started[0].resume);
+    button(w, "start_button")->pressed.emit();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_FALSE(started[1].resume);
+    EXPECT_EQ(started[1].difficulty, "normal");
+
+    // A save at wave 0 reads as wave 1; an endless save resumes on the boss stage.
+    save["wave"] = engine::CfgValue(0);
+    save["stage"] = engine::CfgValue(5);
+    save["endless"] = engine::CfgValue(true);
+    for (int s = 3; s <= 5; ++s) win(2, s);
+    w.open(2);
+    w.pick_stage(5);
+    EXPECT_EQ(button(w, "resume_button")->text(), "⏯ Fortsetzen\n(Welle 1)");
+    button(w, "resume_button")->pressed.emit();
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_TRUE(started[2].endless);
+    EXPECT_TRUE(started[2].resume);
+    EXPECT_EQ(started[2].stage, 5);
+
+    // No save: no button, whatever stage is picked.
+    save.clear();
+    w.open(2);
+    for (int s = 1; s <= 5; ++s) {
+        w.pick_stage(s);
+        EXPECT_FALSE(button(w, "resume_button")->visible) << s;
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "src/towers/tower_logic.h"
 #include "src/ui/end_panel.h"
 #include "src/ui/hud_style.h"
+#include "src/ui/region_window.h"
 
 namespace eld {
 
@@ -60,6 +61,8 @@ LevelScreen::Outcome g_outcome;
 const LevelScreen::Outcome& LevelScreen::last_outcome() { return g_outcome; }
 
 void register_level_screen(ScreenSwitcher& screens) {
+    // The world map and the start screen offer the saved round; only the round knows its file.
+    RegionWindow::saved_round = [] { return RoundSave::info(); };
     screens.register_scene(LevelScreen::NAME, [] { return std::make_unique<LevelScreen>(); });
 }
 
