@@ -177,6 +177,7 @@ void StartScreen::build(Control& screen) {
     _info = screen.add<Label>("", 26.0f);
     _info->name = "InfoLabel";
     _info->set_outline(2.0f, Color(0.0f, 0.0f, 0.0f, 0.7f));
+    _info->set_align(HAlign::CENTER, VAlign::CENTER);
     _info->place(Anchor::BOTTOM, Vec2(1100.0f, 50.0f), Vec2(0.0f, 18.0f));
     auto* check = MenuKit::add_button(&screen, "🔄 Nach Updates suchen", "CheckButton");
     check->place(Anchor::BOTTOM_RIGHT, Vec2(420.0f, MenuKit::TARGET), Vec2(28.0f, 18.0f));

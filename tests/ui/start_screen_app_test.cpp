@@ -80,7 +80,7 @@ TEST(StartScreenApp, SavedRoundAndUpdateNewsAreShownAndTheRoundResumes) {
     js << "[\n";
     js << R"({"at": 0.05, "type": "press", "control": "CheckButton"}, {"at": 0.09, "type": "release"},)"
        << "\n";
-    js << R"({"at": 0.4, "type": "screenshot", "name": "start_screen_update_1280x720"},)"
+    js << R"({"at": 1.0, "type": "screenshot", "name": "start_screen_update_1280x720"},)"
        << "\n";
     js << R"({"at": 5.2, "type": "press", "control": "PlayButton"}, {"at": 5.24, "type": "release"},)"
        << "\n";
