@@ -36,9 +36,13 @@ bool shown(const char* name) {
     return c && c->visible_in_tree();
 }
 
-TEST(StartScreenApp, SavedRoundAndUpdateNewsAreShownAndTheRoundResumes) {
+class StartScreenApp : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(StartScreenApp, SavedRoundAndUpdateNewsAreShownAndTheRoundResumes) {
     if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    test::MenuWindow window(1280, 720);
+    const auto [w, h] = GetParam();
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    test::MenuWindow window(w, h);
     ASSERT_TRUE(window.started()) << window.problem();
     ASSERT_TRUE(engine::UserFiles::write(RoundSave::FILE_NAME, SAVE));
     // A checker without a server: it never asks by itself, so the news below come from this test.
@@ -80,17 +84,17 @@ TEST(StartScreenApp, SavedRoundAndUpdateNewsAreShownAndTheRoundResumes) {
     js << "[\n";
     js << R"({"at": 0.05, "type": "press", "control": "CheckButton"}, {"at": 0.09, "type": "release"},)"
        << "\n";
-    js << R"({"at": 1.0, "type": "screenshot", "name": "start_screen_update_1280x720"},)"
+    js << R"({"at": 1.0, "type": "screenshot", "name": "start_screen_update_)" << size << R"("},)"
        << "\n";
     js << R"({"at": 5.2, "type": "press", "control": "PlayButton"}, {"at": 5.24, "type": "release"},)"
        << "\n";
     js << R"({"at": 5.6, "type": "press", "control": "place_1"}, {"at": 5.64, "type": "release"},)"
        << "\n";
-    js << R"({"at": 5.8, "type": "screenshot", "name": "region_window_resume_1280x720"},)"
+    js << R"({"at": 5.8, "type": "screenshot", "name": "region_window_resume_)" << size << R"("},)"
        << "\n";
     js << R"({"at": 5.85, "type": "press", "control": "resume_button"}, {"at": 5.89, "type": "release"},)"
        << "\n";
-    js << R"({"at": 6.4, "type": "screenshot", "name": "resumed_round_1280x720"})"
+    js << R"({"at": 6.4, "type": "screenshot", "name": "resumed_round_)" << size << R"("})"
        << "\n]\n";
     std::string error;
     EXPECT_TRUE(window.play(js.str(), StartScreen::NAME, error)) << error;
@@ -112,9 +116,15 @@ TEST(StartScreenApp, SavedRoundAndUpdateNewsAreShownAndTheRoundResumes) {
     EXPECT_EQ(GameSession::difficulty, "easy");
     EXPECT_FALSE(engine::UserFiles::exists(RoundSave::FILE_NAME));
     EXPECT_FALSE(RoundSave::kept_aside_path().empty());
-    for (const char* name : {"start_screen_update_1280x720", "region_window_resume_1280x720"})
-        EXPECT_TRUE(std::filesystem::exists(test::screenshot_folder() + "/" + std::string(name) + ".png")) << name;
+    for (const char* name : {"start_screen_update_", "region_window_resume_"})
+        EXPECT_TRUE(std::filesystem::exists(test::screenshot_folder() + "/" + name + size + ".png")) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StartScreenApp,
+                         ::testing::Values(std::pair(1280, 720), std::pair(2400, 1080), std::pair(2048, 1536)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace eld
