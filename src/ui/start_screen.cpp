@@ -101,8 +101,8 @@ void register_start_screen(ScreenSwitcher& screens) {
 
 std::string StartScreen::wallet_line() {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "⭐ %d    🔷 %d Runen    💎 %d", Progress::total_stars(), Progress::runes(),
-                  Progress::gems());
+    std::snprintf(buf, sizeof buf, "⭐ %d    🔷 %lld Runen    💎 %lld", Progress::total_stars(),
+                  static_cast<long long>(Progress::runes()), static_cast<long long>(Progress::gems()));
     return buf;
 }
 
