@@ -18,18 +18,9 @@ using namespace engine;
 
 ChronicleScreen::ChronicleScreen() {
     name = "ChronicleScreen";
-    set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
-    mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
-    auto* panel = MenuKit::add_panel(this);
-    panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
-    panel->set_offsets(-800.0f, 30.0f, 800.0f, -30.0f);
-    auto* col = panel->add<Column>(16.0f);
-    MenuKit::add_title(col, TITLE, 48.0f);
-    auto* scroll = col->add<ScrollContainer>();
-    scroll->name = "chronicle_list";
-    scroll->expand = true;
-    _list = scroll->add<Column>(10.0f);
+    const MenuKit::ListFrame frame = MenuKit::add_list_frame(this, 800.0f, TITLE, 48.0f, "chronicle_list", 10.0f);
+    auto* col = frame.column;
+    _list = frame.list;
     auto* bottom = col->add<Row>(14.0f);
     auto* dialogs = bottom->add<ToggleButton>("Dialoge im Spiel zeigen", Story::enabled());
     dialogs->name = "chronicle_dialogs";

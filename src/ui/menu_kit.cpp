@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/scroll_container.h"
+
 namespace eld {
 
 using namespace engine;
@@ -93,6 +95,24 @@ Panel* MenuKit::add_backdrop(Control* parent, float alpha) {
     p->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     p->mouse_filter = MouseFilter::STOP;
     return p;
+}
+
+MenuKit::ListFrame MenuKit::add_list_frame(Control* screen, float half_width, const std::string& title,
+                                           float title_size, const std::string& scroll_name, float list_gap) {
+    screen->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
+    screen->mouse_filter = MouseFilter::STOP;
+    add_backdrop(screen);
+    auto* panel = add_panel(screen);
+    panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
+    panel->set_offsets(-half_width, 30.0f, half_width, -30.0f);
+    ListFrame frame;
+    frame.column = panel->add<Column>(16.0f);
+    add_title(frame.column, title, title_size);
+    auto* scroll = frame.column->add<ScrollContainer>();
+    scroll->name = scroll_name;
+    scroll->expand = true;
+    frame.list = scroll->add<Column>(list_gap);
+    return frame;
 }
 
 Color MenuKit::shade(Color c, float t) {

@@ -3,6 +3,7 @@
 // backgrounds, in the round HUD's warm palette.
 #include <string>
 
+#include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -33,6 +34,16 @@ public:
     static engine::Panel* add_panel(engine::Control* parent);
     // A full-screen overlay's backdrop: dims what lies below and takes every touch.
     static engine::Panel* add_backdrop(engine::Control* parent, float alpha = 0.78f);
+    // What a full-screen list overlay is built in: its column (title, list, then the caller's rows)
+    // and the list inside the column's scroll area.
+    struct ListFrame {
+        engine::Column* column = nullptr;
+        engine::Column* list = nullptr;
+    };
+    // Makes `screen` a full-screen overlay that takes every touch: backdrop, a centred panel
+    // half_width to each side, the title and a scrolling list named scroll_name.
+    static ListFrame add_list_frame(engine::Control* screen, float half_width, const std::string& title,
+                                    float title_size, const std::string& scroll_name, float list_gap);
     // Mixes a colour toward white (t > 0) or black (t < 0) by |t|.
     static Color shade(Color c, float t);
 };

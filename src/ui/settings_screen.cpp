@@ -50,18 +50,9 @@ Control* row_panel(Control* list) {
 
 SettingsScreen::SettingsScreen(std::string below) : _below(std::move(below)) {
     name = "SettingsScreen";
-    set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
-    mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
-    auto* panel = MenuKit::add_panel(this);
-    panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
-    panel->set_offsets(-780.0f, 30.0f, 780.0f, -30.0f);
-    auto* col = panel->add<Column>(16.0f);
-    MenuKit::add_title(col, TITLE, 56.0f);
-    auto* scroll = col->add<ScrollContainer>();
-    scroll->name = "settings_list";
-    scroll->expand = true;
-    auto* list = scroll->add<Column>(12.0f);
+    const MenuKit::ListFrame frame = MenuKit::add_list_frame(this, 780.0f, TITLE, 56.0f, "settings_list", 12.0f);
+    auto* col = frame.column;
+    auto* list = frame.list;
 
     _choice(list, "🎨 Grafik", "quality", {"Niedrig", "Mittel", "Hoch"}, Settings::quality(), [this](int i) {
         Settings::set_quality(i);
