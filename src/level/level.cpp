@@ -261,24 +261,6 @@ void Level::_release_waves(float delta) {
     if (before != WaveRunner::FINISHED && waves->state == WaveRunner::FINISHED) _check_victory();
 }
 
-// The spell book joins the round with the spells.
-void Level::_update_spellbook(float) {}
-
-// Stone guardians join the round with the spells.
-void Level::_hold_guardians(float) {}
-
-void Level::_update_tower_modifiers(float delta) {
-    _war_cry_timer = std::max(_war_cry_timer - delta, 0.0f);
-    _time_warp_timer = std::max(_time_warp_timer - delta, 0.0f);
-    _tower_list.clear();
-    for (const auto& t : towers) {
-        t->haste = _war_cry_timer > 0.0f ? 1.5f : 1.0f;
-        t->charge_mult = _time_warp_timer > 0.0f ? 2.0f : 1.0f;
-        _tower_list.push_back(t.get());
-    }
-    // Tower auras run here once the attack rules offer them.
-}
-
 void Level::_update_map_mechanics(float delta) {
     _sandstorm_timer = std::max(_sandstorm_timer - delta, 0.0f);
     mechanics->update(delta);
@@ -308,23 +290,8 @@ bool Level::_move_monsters(float delta) {
     return true;
 }
 
-// Monster abilities join the round with their rule set.
-void Level::_update_abilities(float) {}
-// Traps join the round with the trap rules.
-void Level::_update_traps(float) {}
-// Ground zones join the round with the allies.
-void Level::_update_zones(float) {}
 // Self-aiming towers' markers join the round with the selection.
 void Level::_update_aim_markers(float) {}
-// Master towers' periodic effects and allies join the round with the allies.
-void Level::_update_masters_and_allies(float) {}
-
-void Level::_spread_contagion(float delta) {
-    _contagion_timer -= delta;
-    if (_contagion_timer > 0.0f) return;
-    _contagion_timer = 0.25f;
-    // The spread itself runs here once the attack rules offer it.
-}
 
 void Level::_update_boss_bar() {
     const EnemyLogic* boss = nullptr;
@@ -338,19 +305,6 @@ void Level::_update_boss_bar() {
         _boss_shown = false;
     }
 }
-
-// Long presses start moves once the screen's input joins the round.
-void Level::_test_long_press(float) {}
-
-void Level::_refresh_ring_menu(float delta) {
-    _menu_timer -= delta;
-    if (_menu_timer > 0.0f) return;
-    _menu_timer = 0.3f;
-    // The ring menu refreshes here once selection joins the round.
-}
-
-// The ring menu follows the selection once selection joins the round.
-void Level::_follow_selection() {}
 
 void Level::_towers_act(float delta) {
     // Only the monsters still alive count; deaths earlier in the frame are left out.

@@ -124,6 +124,17 @@ public:
     std::vector<std::shared_ptr<TowerLogic>> towers;
     std::vector<std::unique_ptr<Projectile>> projectiles;
     std::vector<Ruin> ruins;
+
+    // --- traps (level_traps.cpp)
+
+    // --- spells and stone guardians (level_spells.cpp)
+
+    // --- fusion and tower effects (level_towers.cpp)
+
+    // --- monster abilities (level_abilities.cpp)
+
+    // --- allies, zombies and zones (level_allies.cpp)
+
     // Unlocked tower definitions, in build-bar order.
     std::vector<std::shared_ptr<const TowerData>> towers_available;
     // 1, 2 or 3 steps per frame of STEP seconds.
@@ -320,6 +331,16 @@ private:
     std::vector<DotTick> _ticks;
     TargetIndex _index;
 
+    // --- traps on the routes (level_traps.cpp)
+
+    // --- spell book and stone guardians (level_spells.cpp)
+
+    // --- fusion, super shots, auras and contagion (level_towers.cpp)
+
+    // --- monster abilities (level_abilities.cpp)
+
+    // --- allies, zombies and ground zones (level_allies.cpp)
+
     // --- set-up (level.cpp)
     void _load_content();
     void _build_routes();
@@ -333,7 +354,8 @@ private:
     // One step without the replay's bookkeeping.
     void _step(float delta);
 
-    // --- frame steps, in frame order (level.cpp)
+    // --- frame steps, in frame order (level.cpp; traps, spells, towers, abilities and allies in their
+    // own level_*.cpp)
     void _release_waves(float delta);
     void _update_spellbook(float delta);
     void _hold_guardians(float delta);

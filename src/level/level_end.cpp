@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "src/level/level.h"
-
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
+#include "src/level/level.h"
 #include "src/level/level_presenter.h"
 #include "src/level/round_save.h"
 #include "src/progression/game_session.h"
