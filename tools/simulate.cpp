@@ -14,9 +14,8 @@
 // "file:line: problem" and exit 2.
 //
 // --save-at K stops the round the moment wave K begins, leaving round.cfg (and the bot's own state in
-// simulate.cfg) in DIR; --resume plays on from there with the same generators. Monsters still walking
-// and shots still flying when the wave began are not part of the save (their count is printed), so
-// the resumed run matches the uninterrupted one exactly when wave K began on an empty field.
+// simulate.cfg) in DIR; --resume plays on from there. The save holds the whole field as the wave
+// began, so the resumed run prints the uninterrupted one's lines from wave K on, state hashes too.
 #include <unistd.h>
 
 #include <cstdio>
@@ -198,7 +197,8 @@ int main(int argc, char** argv) {
             level.start_next_wave();
         }
 
-        WaveLine at_start;
+        // A resumed round counts on from the saved round's totals.
+        WaveLine at_start{level.stats.killed, level.stats.reached};
         int shown_wave = 0;
         auto print_wave = [&](int wave) {
             std::printf("wave %2d  gold %5d  citadel %6.1f / %6.1f  killed %4d  leaked %3d\n", wave,
@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
                 state.set("bot", "upgraded", bot.upgraded());
                 if (!state.save(bot_file)) code = 1;
                 std::printf("saved at wave %d\n", save_at);
-                // The save holds the round as the wave began, without what still walks or flies.
-                std::printf("on the field: %zu monsters, %zu shots (not saved)\n", level.enemies.size(),
+                // What walks and flies goes into the save with the rest of the round.
+                std::printf("on the field: %zu monsters, %zu shots\n", level.enemies.size(),
                             level.projectiles.size());
             }
         } else if (!problem.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 
@@ -182,11 +183,21 @@ void CitadelState::remove_listener(int id) {
     std::erase_if(_upgraded, drop);
 }
 
-void CitadelState::hash_state(engine::StateHasher& h) const {
-    for (float v :
-         {_base_hp, _max_hp, _hp, _power, _shield, _volley_timer, _shield_timer, res_damage, res_range, res_charge})
-        h.add(v);
-    h.add(_level);
+void CitadelState::hash_state(engine::StateHasher& h) const { _visit(*this, h); }
+
+void CitadelState::save_state(engine::StateWriter& out) const { _visit(*this, out); }
+
+bool CitadelState::load_state(engine::StateReader& in) {
+    _visit(*this, in);
+    return in.ok();
+}
+
+template <class Self, class Fields>
+void CitadelState::_visit(Self& s, Fields& f) {
+    for (auto* v : {&s._base_hp, &s._max_hp, &s._hp, &s._power, &s._shield, &s._volley_timer, &s._shield_timer,
+                    &s.res_damage, &s.res_range, &s.res_charge})
+        f.add(*v);
+    f.add(s._level);
 }
 
 }  // namespace eld

@@ -12,7 +12,9 @@
 
 namespace eld::engine {
 class StateHasher;
-}
+class StateWriter;
+class StateReader;
+}  // namespace eld::engine
 
 namespace eld {
 
@@ -98,6 +100,8 @@ public:
     void remove_listener(int id);
     // Folds every value that a later step reads into the hash.
     void hash_state(engine::StateHasher& hash) const;
+    void save_state(engine::StateWriter& out) const;
+    bool load_state(engine::StateReader& in);
 
 private:
     std::shared_ptr<const CitadelData> _data;
@@ -124,6 +128,8 @@ private:
     std::vector<EnemyLogic*> _scratch;
 
     void _collect(std::span<EnemyLogic* const> enemies, Vec2 centre, float radius, std::vector<EnemyLogic*>& out) const;
+    template <class Self, class Fields>
+    static void _visit(Self& self, Fields& fields);
 };
 
 }  // namespace eld

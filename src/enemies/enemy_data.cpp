@@ -47,6 +47,7 @@ bool EnemyData::known_ability(const std::string& ability) {
 void EnemyData::load(engine::RecordReader& r) {
     constexpr float BIG = 1.0e9f;
     id = r.text("id", file_stem(r.file()));
+    path = r.file();
     display_name = r.text("display_name", display_name);
     max_hp = ranged(r, "max_hp", max_hp, 1.0f, BIG, "at least 1");
     // A negative speed would walk it back out of its portal: it stands still instead.

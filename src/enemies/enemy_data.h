@@ -18,6 +18,8 @@ public:
 
     // Monster id, also the file name; taken from the file name when the file does not say.
     std::string id;
+    // The content path it was loaded from ("data/enemies/goblin"); empty for one made in code.
+    std::string path;
     std::string display_name = "";
     // Hit points at wave 1 on Normal.
     float max_hp = 30.0f;

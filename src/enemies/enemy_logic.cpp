@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
 #include "src/core/damage.h"
 
@@ -367,33 +368,50 @@ int EnemyLogic::count_hit(std::string_view key) {
 
 void EnemyLogic::hash_state(engine::StateHasher& h) const {
     h.add(data ? std::string_view(data->id) : std::string_view());
-    for (float v :
-         {max_hp,         hp,           distance,      lateral,        slow,        slow_timer,      stun_timer,
-          grounded_timer, freeze_timer, block_at,      armor_shred,    shred_timer, mr_shred,        plague_timer,
-          plague_dps,     mark_timer,   mark_bonus,    vuln,           vuln_timer,  sticky_damage,   sticky_timer,
-          frog_timer,     death_blast,  speed_mult,    terrain_mult,   dmg_mult,    haste_timer,     shield,
-          shield_max,     burrow_timer, ability_timer, tower_cd,       pause_timer, armor_bonus,     silence_timer,
-          blind_timer,    miss_timer,   curse_timer,   curse_gold,     purge_timer, contagion_timer, swamp_timer,
-          mana_timer,     mana_gift,    servant_timer, _stop_distance, _blow_timer, _shield_pause})
-        h.add(v);
-    for (int v : {static_cast<int>(state), wave, frost_stacks, charge_hits, phase, ability_count, minions,
-                  static_cast<int>(_ability)})
-        h.add(v);
-    for (bool v : {can_fly, stealthed, revealed, revived, elite, _sprint_used}) h.add(v);
-    h.add(elite_trait);
-    h.add(model_override);
-    h.add(_citadel);
-    h.add(dots.size());
-    for (const DotEntry& d : dots) {
-        h.add(d.kind);
-        h.add(d.dps);
-        h.add(d.time);
-        h.add(d.type);
+    _visit(*this, h);
+}
+
+void EnemyLogic::save_state(engine::StateWriter& out) const { _visit(*this, out); }
+
+bool EnemyLogic::load_state(engine::StateReader& in) {
+    _visit(*this, in);
+    // The cached route point belongs to the old distance.
+    _at_path = nullptr;
+    _at_length = -1.0f;
+    return in.ok();
+}
+
+template <class Self, class Fields>
+void EnemyLogic::_visit(Self& s, Fields& f) {
+    for (auto* v : {&s.max_hp,          &s.hp,          &s.distance,       &s.lateral,      &s.slow,
+                    &s.slow_timer,      &s.stun_timer,  &s.grounded_timer, &s.freeze_timer, &s.block_at,
+                    &s.armor_shred,     &s.shred_timer, &s.mr_shred,       &s.plague_timer, &s.plague_dps,
+                    &s.mark_timer,      &s.mark_bonus,  &s.vuln,           &s.vuln_timer,   &s.sticky_damage,
+                    &s.sticky_timer,    &s.frog_timer,  &s.death_blast,    &s.speed_mult,   &s.terrain_mult,
+                    &s.dmg_mult,        &s.haste_timer, &s.shield,         &s.shield_max,   &s.burrow_timer,
+                    &s.ability_timer,   &s.tower_cd,    &s.pause_timer,    &s.armor_bonus,  &s.silence_timer,
+                    &s.blind_timer,     &s.miss_timer,  &s.curse_timer,    &s.curse_gold,   &s.purge_timer,
+                    &s.contagion_timer, &s.swamp_timer, &s.mana_timer,     &s.mana_gift,    &s.servant_timer,
+                    &s._stop_distance,  &s._blow_timer, &s._shield_pause})
+        f.add(*v);
+    f.add(s.state);
+    for (auto* v : {&s.wave, &s.frost_stacks, &s.charge_hits, &s.phase, &s.ability_count, &s.minions}) f.add(*v);
+    f.add(s._ability);
+    for (auto* v : {&s.can_fly, &s.stealthed, &s.revealed, &s.revived, &s.elite, &s._sprint_used}) f.add(*v);
+    f.add(s.elite_trait);
+    f.add(s.model_override);
+    f.add(s._citadel);
+    engine::add_size(f, s.dots);
+    for (auto& d : s.dots) {
+        f.add(d.kind);
+        f.add(d.dps);
+        f.add(d.time);
+        f.add(d.type);
     }
-    h.add(counters.size());
-    for (const auto& [key, n] : counters) {
-        h.add(key);
-        h.add(n);
+    engine::add_size(f, s.counters);
+    for (auto& [key, n] : s.counters) {
+        f.add(key);
+        f.add(n);
     }
 }
 

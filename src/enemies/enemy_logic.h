@@ -15,7 +15,9 @@
 
 namespace eld::engine {
 class StateHasher;
-}
+class StateWriter;
+class StateReader;
+}  // namespace eld::engine
 
 namespace eld {
 
@@ -212,6 +214,10 @@ public:
     // Folds every value of the monster that a later step reads into the hash (pointers to other
     // objects are the round's to hash: it knows their places).
     void hash_state(engine::StateHasher& hash) const;
+    // Every state field but the definition, route and links, which the round writes itself.
+    void save_state(engine::StateWriter& out) const;
+    // False when the text was not written by save_state.
+    bool load_state(engine::StateReader& in);
 
 private:
     Vec2 _citadel{0.0f};
@@ -235,6 +241,9 @@ private:
     mutable Vec2 _at_dir{1.0f, 0.0f};
 
     void _locate() const;
+    // One list of state fields for the hash, the save and the load.
+    template <class Self, class Fields>
+    static void _visit(Self& self, Fields& fields);
 };
 
 }  // namespace eld

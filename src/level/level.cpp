@@ -184,7 +184,14 @@ void Level::_step(float delta) {
     _time += delta;
     ++_steps;
 
+    // A wave that begins here is saved as the step stands: a resume plays the rest of it.
+    _in_step = true;
     _release_waves(delta);
+    _in_step = false;
+    _rest_of_step(delta);
+}
+
+void Level::_rest_of_step(float delta) {
     _finish_step();
     _update_spellbook(delta);
     _hold_guardians(delta);
@@ -481,6 +488,7 @@ bool Level::clear_obstacle(Cell cell) {
     if (!economy.spend(OBSTACLE_COST)) return false;
     _record(ReplayAction::CLEAR_OBSTACLE, -1, cell);
     grid->remove_obstacle(cell);
+    cleared_obstacles.push_back(cell);
     _presenter.sparkle(_at(grid->cell_center(cell), 0.4f));
     _presenter.obstacle_removed(obstacle.kind, obstacle.index);
     return true;
@@ -569,7 +577,13 @@ bool Level::start_next_wave() {
     if (_game_over) return false;
     // Every press is kept, taken or not: a refused press can still extend an endless set.
     _record(ReplayAction::WAVE);
-    return waves->start_next();
+    if (!waves->start_next()) return false;
+    // The saved wave had begun within a step; the rest of that step follows its start again.
+    if (_resume_mid_step) {
+        _resume_mid_step = false;
+        _rest_of_step(STEP);
+    }
+    return true;
 }
 
 void Level::_on_wave_started(int number) {

@@ -124,6 +124,8 @@ public:
     std::vector<std::shared_ptr<TowerLogic>> towers;
     std::vector<std::unique_ptr<Projectile>> projectiles;
     std::vector<Ruin> ruins;
+    // Small obstacles the player removed, in the order removed.
+    std::vector<Cell> cleared_obstacles;
 
     // --- traps (level_traps.cpp)
 
@@ -271,6 +273,10 @@ private:
     bool _booked = false;
     bool _runes_doubled = false;
     bool _resumed = false;
+    // Within a step's wave release: a wave beginning now is saved part-way through the step.
+    bool _in_step = false;
+    // The resumed save was written part-way through a step; its wave start finishes that step.
+    bool _resume_mid_step = false;
     std::string _resume_refusal;
     bool _boss_story_pending = false;
     bool _boss_shown = false;
@@ -353,6 +359,8 @@ private:
     std::string _path_of(const TowerData& data) const;
     // One step without the replay's bookkeeping.
     void _step(float delta);
+    // What follows the wave release in a step.
+    void _rest_of_step(float delta);
 
     // --- frame steps, in frame order (level.cpp; traps, spells, towers, abilities and allies in their
     // own level_*.cpp)

@@ -3,6 +3,7 @@
 
 #include "engine/core/state_hasher.h"
 #include "src/level/level.h"
+#include "src/level/map_mechanics.h"
 
 namespace eld {
 
@@ -34,6 +35,7 @@ uint64_t Level::state_hash() const {
     h.add(economy.gold);
     citadel->hash_state(h);
     waves->hash_state(h);
+    mechanics->hash_state(h);
     add_generator(h, _rng);
     add_generator(h, _route_rng);
     add_generator(h, engine::global_random());
@@ -75,8 +77,8 @@ uint64_t Level::state_hash() const {
     h.add(stats.spawned);
     h.add(stats.killed);
     h.add(stats.reached);
-    h.add(_seen.size());
-    h.add(_seen_all.size());
+    // Left out: the monsters announced and discovered, which only banners and the bestiary read (a
+    // resumed round announces its monsters again).
     h.add(_pending_spawns.size());
     h.add(_pending_areas.size());
     return h.value();

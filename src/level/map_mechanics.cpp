@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/state_fields.h"
+#include "engine/core/state_hasher.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 
@@ -151,6 +153,36 @@ void MapMechanics::_erupt(Vec2 spot) {
         if (d.x * d.x + d.y * d.y <= LAVA_RADIUS * LAVA_RADIUS) _level->damage_tower(*t, LAVA_DAMAGE, spot, "lava");
     }
     _struck.clear();
+}
+
+void MapMechanics::hash_state(engine::StateHasher& h) const { _visit(*this, h); }
+
+void MapMechanics::save_state(engine::StateWriter& out) const { _visit(*this, out); }
+
+bool MapMechanics::load_state(engine::StateReader& in) {
+    _visit(*this, in);
+    return in.ok();
+}
+
+template <class Self, class Fields>
+void MapMechanics::_visit(Self& s, Fields& f) {
+    uint64_t state = s._rng.state(), increment = s._rng.increment();
+    f.add(state);
+    f.add(increment);
+    if constexpr (std::is_same_v<Fields, engine::StateReader>) s._rng.set_state(state, increment);
+    for (auto* v : {&s._storm_warning, &s._storm_time, &s._tint, &s._lava_timer}) f.add(*v);
+    f.add(s._next_warning);
+    engine::add_size(f, s._fog, 64);
+    for (auto& bank : s._fog) {
+        f.add(bank.centre);
+        f.add(bank.velocity);
+    }
+    engine::add_size(f, s._warnings, 64);
+    for (auto& w : s._warnings) {
+        f.add(w.id);
+        f.add(w.spot);
+        f.add(w.seconds_left);
+    }
 }
 
 }  // namespace eld

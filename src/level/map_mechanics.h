@@ -6,6 +6,12 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 
+namespace eld::engine {
+class StateHasher;
+class StateWriter;
+class StateReader;
+}  // namespace eld::engine
+
 namespace eld {
 
 class Level;
@@ -48,6 +54,10 @@ public:
     void setup(Level& level, LevelPresenter& presenter);
     void update(float delta);
     void on_wave_started(int number);
+    // Fog drift, storms, lava timers and warnings, and the mechanics' own generator.
+    void hash_state(engine::StateHasher& hash) const;
+    void save_state(engine::StateWriter& out) const;
+    bool load_state(engine::StateReader& in);
 
     // FOG_MULT within FOG_RADIUS of any fog bank's centre, else 1.
     float fog_mult(Vec2 point) const;
@@ -77,6 +87,9 @@ private:
     int _next_warning = 1;
     // The towers an eruption strikes, reused so that a frame allocates nothing.
     std::vector<std::shared_ptr<TowerLogic>> _struck;
+
+    template <class Self, class Fields>
+    static void _visit(Self& self, Fields& fields);
 
     void _apply_terrain();
     void _drift_fog(float delta);

@@ -8,6 +8,7 @@
 
 #include "engine/core/cfg_file.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/state_fields.h"
 #include "engine/core/tuple_hash.h"
 #include "engine/core/user_files.h"
 #include "src/level/level.h"
@@ -132,6 +133,7 @@ bool RoundSave::save_level(const Level& level) {
     put("citadel_power", static_cast<double>(level.citadel->power()));
     put("citadel_shield", static_cast<double>(level.citadel->shield()));
     put("citadel_shield_timer", static_cast<double>(level.citadel->shield_timer()));
+    _save_field(level, cfg);
     if (testing) {
         memory().text = cfg.serialize();
         return true;
@@ -174,6 +176,7 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
     } else if (!list.is_none()) {
         return refuse("Spielstand beschädigt – neue Runde.", true);
     }
+    if (!_field_ok(cfg, level)) return refuse("Spielstand beschädigt – neue Runde.", true);
 
     const int wave = static_cast<int>(std::clamp<int64_t>(cfg.get_int(SECTION, "wave", 1), 1, 100000));
     level.economy.gold = std::max(cfg.get_real(SECTION, "gold", level.economy.gold), 0.0);
@@ -188,6 +191,12 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
                                   static_cast<float>(cfg.get_real(SECTION, "citadel_shield_timer", 0.0)));
     level._flawless = cfg.get_bool(SECTION, "flawless", true);
 
+    // Obstacles cleared before the towers: a tower may stand where one was.
+    _restore_cleared(level, cfg);
+    std::vector<TowerLogic*> restored;
+    const CfgValue saved_states = cfg.get(SECTION, "tower_states");
+    static const CfgValue::List no_states;
+    const CfgValue::List& tower_states = saved_states.as_list() ? *saved_states.as_list() : no_states;
     for (const Saved& s : saved) {
         auto get = [&](const char* key) -> CfgValue {
             auto it = s.record->find(key);
@@ -203,7 +212,17 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
             level._restore_tower(s.data, Cell{cell.x, cell.y}, static_cast<int>(get("level").as_int(1)),
                                  finite_or(get("hp").as_real(1e9), 1e9f), finite_or(get("invested").as_real(0.0), 0.0f),
                                  static_cast<int>(get("targeting").as_int(0)), aim);
+        restored.push_back(t);
         if (!t) continue;
+        // The timers and charges beside the round's keys; the keys themselves stay as just restored.
+        const size_t at = restored.size() - 1;
+        if (at < tower_states.size()) {
+            const TowerLogic kept = *t;
+            engine::StateReader in(tower_states[at].field("state").as_text());
+            t->load_state(in);
+            t->hp = kept.hp;
+            t->invested = kept.invested;
+        }
         t->power = std::clamp(finite_or(get("power").as_real(0.0), 0.0f), 0.0f, 1.0f);
         t->shot_count = static_cast<int>(std::max<int64_t>(get("shots").as_int(0), 0));
     }
@@ -217,6 +236,8 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
     }
     level.waves->current = std::min(wave - 1, level.waves->total());
     level.waves->state = WaveRunner::BUILD;
+    _restore_field(level, cfg, restored);
+    // Last: making the saved monsters draws from the generators.
     set_generator(level._rng, cfg.get(SECTION, "rng"));
     set_generator(level._route_rng, cfg.get(SECTION, "route_rng"));
     set_generator(engine::global_random(), cfg.get(SECTION, "global_rng"));

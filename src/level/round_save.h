@@ -1,12 +1,18 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/cfg_value.h"
 
 namespace eld {
 
 class Level;
+class TowerLogic;
+
+namespace engine {
+class CfgFile;
+}
 
 // The interrupted round: round.cfg in the user-data folder, written whole and atomically at every
 // wave start, read back when the player resumes. A resumed round starts again at the beginning of
@@ -35,6 +41,16 @@ public:
     static std::string kept_aside_path();
     // Tells saves of other content apart: the map record, its grid and routes, the size of its wave set.
     static std::string content_tag(const Level& level);
+
+private:
+    // Beside the round's own keys: what walks and flies when the wave begins, the ruins and cleared
+    // obstacles, and every timer, so that a resumed round plays on as the uninterrupted one.
+    static void _save_field(const Level& level, engine::CfgFile& cfg);
+    // Checks the saved field whole before anything changes; a save without one restores none.
+    static bool _field_ok(const engine::CfgFile& cfg, const Level& level);
+    static void _restore_cleared(Level& level, const engine::CfgFile& cfg);
+    // Towers are the restored ones by saved place (null where one could not come back).
+    static void _restore_field(Level& level, const engine::CfgFile& cfg, const std::vector<TowerLogic*>& towers);
 };
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/towers/tower_logic.h"
@@ -83,17 +84,27 @@ Vec2 Projectile::hit_centre() const {
     return {_aim.x, _aim.z};
 }
 
-void Projectile::hash_state(engine::StateHasher& h) const {
-    h.add(static_cast<int>(kind));
-    h.add(splash);
-    h.add(land_point);
-    h.add(_start);
-    h.add(_pos);
-    h.add(_aim);
-    h.add(_heading);
-    h.add(_elapsed);
-    h.add(_duration);
-    h.add(static_cast<int>(_status));
+void Projectile::hash_state(engine::StateHasher& h) const { _visit(*this, h); }
+
+void Projectile::save_state(engine::StateWriter& out) const { _visit(*this, out); }
+
+bool Projectile::load_state(engine::StateReader& in) {
+    _visit(*this, in);
+    return in.ok();
+}
+
+template <class Self, class Fields>
+void Projectile::_visit(Self& s, Fields& f) {
+    f.add(s.kind);
+    f.add(s.splash);
+    f.add(s.land_point);
+    f.add(s._start);
+    f.add(s._pos);
+    f.add(s._aim);
+    f.add(s._heading);
+    f.add(s._elapsed);
+    f.add(s._duration);
+    f.add(s._status);
 }
 
 }  // namespace eld

@@ -7,7 +7,9 @@
 
 namespace eld::engine {
 class StateHasher;
-}
+class StateWriter;
+class StateReader;
+}  // namespace eld::engine
 
 namespace eld {
 
@@ -55,6 +57,9 @@ public:
     void drop_target(const EnemyLogic* gone);
     // Folds every value that a later step reads into the hash (the round hashes the pointers).
     void hash_state(engine::StateHasher& hash) const;
+    // The flight's fields; the tower, target and arrival are the round's to set.
+    void save_state(engine::StateWriter& out) const;
+    bool load_state(engine::StateReader& in);
 
     Vec3 position() const { return _pos; }
     // Unit direction of flight (for the view to face it).
@@ -75,6 +80,8 @@ private:
 
     bool _target_alive() const;
     Status _finish(Status status);
+    template <class Self, class Fields>
+    static void _visit(Self& self, Fields& fields);
 };
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/towers/target_index.h"
@@ -344,15 +345,28 @@ void TowerLogic::hash_state(engine::StateHasher& h) const {
     h.add(static_cast<int>(targeting));
     h.add(manual_point.has_value());
     if (manual_point) h.add(*manual_point);
-    for (float v :
-         {hp,         invested,      haste,           damage_mult, power,       charge_mult,  holy_timer,  holy_bonus,
-          overcharge, special_timer, effect_cooldown, aura_haste,  frost_touch, fire_shield,  range_mult,  star_timer,
-          star_bonus, stun_timer,    curse_timer,     sting_timer, sting_dps,   repair_timer, repair_rate, shield,
-          res_damage, res_range,     res_rate,        res_hp,      res_sell,    res_repair,   _cooldown})
-        h.add(v);
-    h.add(beam_stacks);
-    h.add(shot_count);
-    h.add(shrouded);
+    _visit(*this, h);
+}
+
+void TowerLogic::save_state(engine::StateWriter& out) const { _visit(*this, out); }
+
+bool TowerLogic::load_state(engine::StateReader& in) {
+    _visit(*this, in);
+    return in.ok();
+}
+
+template <class Self, class Fields>
+void TowerLogic::_visit(Self& s, Fields& f) {
+    for (auto* v : {&s.hp,          &s.invested,    &s.haste,      &s.damage_mult,   &s.power,           &s.charge_mult,
+                    &s.holy_timer,  &s.holy_bonus,  &s.overcharge, &s.special_timer, &s.effect_cooldown, &s.aura_haste,
+                    &s.frost_touch, &s.fire_shield, &s.range_mult, &s.star_timer,    &s.star_bonus,      &s.stun_timer,
+                    &s.curse_timer, &s.sting_timer, &s.sting_dps,  &s.repair_timer,  &s.repair_rate,     &s.shield,
+                    &s.res_damage,  &s.res_range,   &s.res_rate,   &s.res_hp,        &s.res_sell,        &s.res_repair,
+                    &s._cooldown})
+        f.add(*v);
+    f.add(s.beam_stacks);
+    f.add(s.shot_count);
+    f.add(s.shrouded);
 }
 
 }  // namespace eld

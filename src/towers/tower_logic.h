@@ -15,7 +15,9 @@
 
 namespace eld::engine {
 class StateHasher;
-}
+class StateWriter;
+class StateReader;
+}  // namespace eld::engine
 
 namespace eld {
 
@@ -172,6 +174,10 @@ public:
     float target_score(const EnemyLogic& enemy, Vec2 enemy_pos) const;
     // Folds every value that a later step reads into the hash (the round hashes the pointers).
     void hash_state(engine::StateHasher& hash) const;
+    // The state fields beside the definition, level, cell, targeting and aim, which a save holds
+    // in keys of their own.
+    void save_state(engine::StateWriter& out) const;
+    bool load_state(engine::StateReader& in);
 
 private:
     float _cooldown = 0.0f;
@@ -181,6 +187,9 @@ private:
     bool _run_timers(float delta);
     void _fired();
     bool _hittable(const EnemyLogic& enemy, Vec2 enemy_pos, float range) const;
+    // One list of state fields for the hash, the save and the load.
+    template <class Self, class Fields>
+    static void _visit(Self& self, Fields& fields);
 };
 
 }  // namespace eld

@@ -178,6 +178,16 @@ TEST_F(RoundSaveTest, BadSavesAreRefusedKeptAsideAndAFreshRoundStarts) {
              c.set("round", "towers", towers);
          },
          "", "Spielstand nennt einen unbekannten Turm – neue Runde."},
+        {"field cut short", [](engine::CfgFile& c) { c.set("round", "round_state", "00ff"); }, "",
+         "Spielstand beschädigt – neue Runde."},
+        {"unknown monster on the field",
+         [](engine::CfgFile& c) {
+             engine::CfgValue::Record m;
+             m["data"] = "data/enemies/nobody";
+             m["state"] = "";
+             c.set("round", "monsters", engine::CfgValue::List{engine::CfgValue(m)});
+         },
+         "", "Spielstand beschädigt – neue Runde."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -97,3 +97,33 @@ TEST(Simulate, ABadReplayStopsWithItsFileAndLineAndExitTwo) {
         EXPECT_EQ(run.output.find("result:"), std::string::npos) << c.name << ": a refused replay gives no result";
     }
 }
+
+// Saved as wave 5 begins, with monsters of wave 4 still walking and a shot in flight, and resumed in
+// a new process: every line from wave 5 on, state hashes included, is the uninterrupted round's.
+TEST(Simulate, AResumedRoundPlaysOnAsTheUninterruptedOne) {
+    constexpr int SAVE_AT = 5;
+    const auto whole = eld::test::run_tool("simulate", std::string(SONNENTAL) + " --state-hash", false);
+    ASSERT_EQ(whole.exit_code, 0) << whole.output;
+    eld::test::TempDir dir;
+    const std::string at = " --dir '" + dir.path() + "'";
+    const auto saved = eld::test::run_tool(
+        "simulate", std::string(SONNENTAL) + " --state-hash --save-at " + std::to_string(SAVE_AT) + at, false);
+    ASSERT_EQ(saved.exit_code, 0) << saved.output;
+    // Not an empty field: the save has something to carry.
+    ASSERT_EQ(lines_of(saved.output).back(), "on the field: 6 monsters, 1 shots");
+    const auto resumed = eld::test::run_tool("simulate", std::string(SONNENTAL) + " --state-hash --resume" + at, false);
+    ASSERT_EQ(resumed.exit_code, 0) << resumed.output;
+
+    std::vector<std::string> want;
+    bool from_save = false;
+    for (const std::string& line : lines_of(whole.output)) {
+        from_save = from_save || line.rfind("wave  " + std::to_string(SAVE_AT) + " ", 0) == 0;
+        // The bot's totals count only what it did after the resume.
+        if (from_save && line.rfind("towers:", 0) != 0) want.push_back(line);
+    }
+    std::vector<std::string> got;
+    for (const std::string& line : lines_of(resumed.output))
+        if (line.rfind("towers:", 0) != 0) got.push_back(line);
+    ASSERT_GT(want.size(), 10u);
+    EXPECT_EQ(got, want);
+}
