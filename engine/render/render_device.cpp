@@ -290,10 +290,11 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
             }
             // A shape a few pixels big throws a shadow nobody sees.
             if (!it->group && _culling && _pixels_of(*it) < TOO_SMALL_SHADOW_PIXELS) continue;
-            // Shadows are soft and small on the screen: they take the next coarser mesh.
+            // Shadows are soft and small on the screen: they take a coarser mesh.
             if (it->mesh && it->mesh->lod) {
                 RenderQueue::Item coarser = *it;
-                coarser.mesh = it->mesh->lod.get();
+                for (int step = 0; step < _shadow_steps && coarser.mesh->lod; ++step)
+                    coarser.mesh = coarser.mesh->lod.get();
                 _append(_casters, coarser);
                 continue;
             }

@@ -30,6 +30,7 @@ public:
     void set_render_scale(float s) { _render_scale = s; }
     void set_culling(bool on) { _culling = on; }
     void set_detail(float scale) { _detail = scale; }
+    void set_shadow_steps(int steps) { _shadow_steps = steps; }
     // A single shape covering fewer pixels than this (after the detail scale) is not drawn.
     static constexpr float TOO_SMALL_PIXELS = 2.5f;
     // ... and throws no shadow below this.
@@ -120,6 +121,7 @@ private:
     // Screen pixels one world unit covers at distance 1 from the eye (level of detail).
     float _pixels_per_unit = 1.0f;
     float _detail = 1.0f;
+    int _shadow_steps = 1;
     Vec3 _eye{0.0f};
     glm::mat4 _light_vp{1.0f};
     Frustum _view_frustum;

@@ -91,6 +91,7 @@ bool Renderer::save_screenshot(const std::string& path, const Viewport& viewport
 void Renderer::set_render_scale(float scale) { _device->set_render_scale(std::clamp(scale, 0.25f, 1.0f)); }
 void Renderer::set_culling(bool on) { _device->set_culling(on); }
 void Renderer::set_detail(float scale) { _device->set_detail(std::clamp(scale, 0.05f, 4.0f)); }
+void Renderer::set_shadow_steps(int steps) { _device->set_shadow_steps(std::clamp(steps, 0, 8)); }
 bool Renderer::culling() const { return _device->culling(); }
 
 }  // namespace eld::engine

@@ -88,6 +88,8 @@ public:
     // Scales how many pixels the renderer thinks a shape covers when it picks a mesh's level of
     // detail and drops shapes too small to see (1: as measured; below 1 favours coarser meshes).
     void set_detail(float scale);
+    // How many levels coarser than its own picture a shape's shadow is drawn (1 by default).
+    void set_shadow_steps(int steps);
     bool culling() const;
     const RenderStats& stats() const { return _stats; }
 

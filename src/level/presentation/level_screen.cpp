@@ -96,8 +96,12 @@ void LevelScreen::enter(Engine& engine) {
     _environment.glow_threshold = 1.0f;
     auto* sun = _world.add<DirectionalLight>();
     // Lower qualities take the coarser shapes sooner, so a crowded round stays within a phone's budget.
-    static constexpr float DETAIL[3] = {0.35f, 0.6f, 1.0f};
-    if (engine.renderer) engine.renderer->set_detail(DETAIL[std::clamp(Settings::quality(), 0, 2)]);
+    static constexpr float DETAIL[3] = {0.25f, 0.3f, 0.5f};
+    static constexpr int SHADOW_STEPS[3] = {2, 2, 2};
+    if (engine.renderer) {
+        engine.renderer->set_detail(DETAIL[std::clamp(Settings::quality(), 0, 2)]);
+        engine.renderer->set_shadow_steps(SHADOW_STEPS[std::clamp(Settings::quality(), 0, 2)]);
+    }
     _map = std::make_unique<MapView>(_kit, *_round);
     _map->build(*_level->grid);
     _map->follow(*_level->grid);
@@ -162,7 +166,10 @@ void LevelScreen::exit() {
     ui_system().root().reset();
     game_clock().set_time_scale(1.0);
     game_clock().set_paused(false);
-    if (_engine->renderer) _engine->renderer->set_detail(1.0f);
+    if (_engine->renderer) {
+        _engine->renderer->set_detail(1.0f);
+        _engine->renderer->set_shadow_steps(1);
+    }
     Store::set_video_service(nullptr);
     _engine = nullptr;
 }

@@ -401,8 +401,12 @@ void MapView::_obstacles(const MapGrid& grid, const ThemeColors& t) {
     // Trunks narrow from 0.18 at the foot to 0.12 at the top.
     static const MeshPtr trunk = shapes::cone(0.18f, 1.0f, 10, 0.12f);
     _trunks = _root->add<InstancedGroup>(trunk, _kit.lit());
-    _crowns = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::SPHERE), _kit.lit());
-    _rocks = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::SPHERE), make_material(Color(1.0f), 0.9f));
+    // One group spans the whole map and so is always near the eye: it never steps down to a coarser
+    // shape by itself. Crowns and rocks read well in the middle detail, at a third of the triangles.
+    const MeshPtr& fine = _kit.mesh(ShapeKit::SPHERE);
+    const MeshPtr round = fine->lod ? fine->lod : fine;
+    _crowns = _root->add<InstancedGroup>(round, _kit.lit());
+    _rocks = _root->add<InstancedGroup>(round, make_material(Color(1.0f), 0.9f));
     const auto& trees = grid.trees();
     for (size_t i = 0; i < trees.size(); ++i) {
         const Obstacle& o = trees[i];
@@ -417,7 +421,8 @@ void MapView::_obstacles(const MapGrid& grid, const ThemeColors& t) {
         _rocks->add_instance(trs(Vec3(o.x, 0.18f * s, o.z), 1.7f * o.x, Vec3(1.1f * s, 0.8f * s * 0.6f, 0.9f * s)), c);
     }
     if (!t.flowers) return;
-    _flowers = _root->add<InstancedGroup>(shapes::sphere(0.5f, 3, 6), make_material(Color(1.0f), 0.8f));
+    // A few pixels across: the coarsest round shape is enough.
+    _flowers = _root->add<InstancedGroup>(shapes::sphere(0.5f, 2, 4), make_material(Color(1.0f), 0.8f));
     _flowers->cast_shadow = false;
     const Color colours[5] = {rgb(1.0f, 0.35f, 0.4f), rgb(1.0f, 0.85f, 0.2f), rgb(1.0f, 1.0f, 1.0f),
                               rgb(1.0f, 0.55f, 0.85f), rgb(0.6f, 0.5f, 1.0f)};

@@ -39,7 +39,7 @@ public:
     static constexpr Color COLOR_WOOD{0.62f, 0.40f, 0.22f, 1.0f};
     static constexpr Color COLOR_PORTAL{0.65f, 0.20f, 0.95f, 1.0f};
     // Grass clumps per cell for the quality levels Low, Medium, High.
-    static constexpr int GRASS_PER_CELL[3] = {0, 34, 75};
+    static constexpr int GRASS_PER_CELL[3] = {0, 17, 42};
     static constexpr float GRASS_HEIGHT_MIN = 0.3f;
     static constexpr float GRASS_HEIGHT_MAX = 0.46f;
     // Cells per side of one grass chunk (one draw each).
