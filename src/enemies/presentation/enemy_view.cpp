@@ -48,8 +48,63 @@ EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _ki
         _marks[i] = mark;
         _rims[i] = rim;
     }
+    // Ability looks, built once and shown while their state holds; shared materials keep a crowd
+    // in one instanced draw per part.
+    _mound = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), MOUND_COLOR);
+    _bubble = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(BUBBLE_COLOR, 0.8f));
+    _rage = _kit.part(_root, ShapeKit::TORUS, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(RAGE_COLOR, 2.5f));
+    for (auto*& pip : _pips)
+        pip = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(PHASE_COLOR, 3.0f));
+    for (engine::MeshNode* n : {_mound, _bubble, _rage}) n->cast_shadow = false, n->visible = false;
+    for (engine::MeshNode* n : _pips) n->cast_shadow = false, n->visible = false;
+    _place_ability_parts();
     _apply_look();
     _sync(1.0f);
+    _show_abilities();
+}
+
+void EnemyView::_place_ability_parts() {
+    const float s = _scale;
+    _mound->position = Vec3(0.0f, 0.02f, 0.0f);
+    _mound->scale = Vec3(0.8f, 0.22f, 0.8f) * s;
+    _bubble->position = Vec3(0.0f, _bar_height * 0.45f * s, 0.0f);
+    _bubble->scale = Vec3(std::max(_bar_height * 0.95f, 0.9f) * s);
+    _rage->position = Vec3(0.0f, 0.04f, 0.0f);
+    _rage->scale = Vec3(0.95f, 0.12f, 0.95f) * s;
+    for (int i = 0; i < PHASE_PIPS; ++i) {
+        _pips[i]->position = Vec3((float(i) - 1.0f) * 0.16f * s, (_bar_height + 0.12f) * s, 0.0f);
+        _pips[i]->scale = Vec3(0.1f, 0.1f, 0.1f) * s;
+    }
+}
+
+int EnemyView::phase_pips() const {
+    int n = 0;
+    for (const engine::MeshNode* pip : _pips) n += pip->visible ? 1 : 0;
+    return n;
+}
+
+void EnemyView::_show_abilities() {
+    const EnemyLogic& m = *_logic;
+    _mound->visible = m.is_burrowed();
+    // The bubble fades with the shield it shows; hidden monsters show none.
+    const float shield = m.shield_max > 0.0f ? std::clamp(m.shield / m.shield_max, 0.0f, 1.0f) : 0.0f;
+    _bubble->visible = m.shield > 0.0f && _hidden == 0.0f;
+    if (_bubble->visible) _bubble->tint = Color(1.0f, 1.0f, 1.0f, 0.35f + 0.65f * shield);
+    _rage->visible = m.dmg_mult > 1.0f && _hidden == 0.0f;
+    if (_rage->visible) {
+        const float beat = 1.0f + 0.12f * std::sin(10.0f * _time);
+        _rage->scale = Vec3(0.95f * beat, 0.12f, 0.95f * beat) * _scale;
+    }
+    const int phase = m.data->rank >= 1 ? std::clamp(m.phase, 0, PHASE_PIPS) : 0;
+    for (int i = 0; i < PHASE_PIPS; ++i) _pips[i]->visible = i < phase && _hidden == 0.0f;
+    // A stealthed (not burrowed) monster shimmers: its faint figure breathes in and out.
+    if (_hidden > 0.0f && !m.is_burrowed()) {
+        const float k = 0.5f + 0.5f * std::sin(7.0f * _time);
+        _shimmer = SHIMMER_LOW + (SHIMMER_HIGH - SHIMMER_LOW) * k;
+        for (Part& p : _parts) p.node->tint.a = p.color.a * _shimmer;
+    } else {
+        _shimmer = 1.0f - _hidden;
+    }
 }
 
 MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
@@ -375,6 +430,7 @@ void EnemyView::update(float delta, const ViewFrame& frame) {
         _time += delta;
         _sync(std::min(12.0f * delta, 1.0f));
     }
+    _show_abilities();
     _place_bar(frame);
 }
 
@@ -497,6 +553,8 @@ void EnemyView::die() {
     _logic = nullptr;
     _bar->visible = false;
     for (int i = 0; i < STATUS_COUNT; ++i) _marks[i]->visible = _rims[i]->visible = false;
+    for (engine::MeshNode* n : {_mound, _bubble, _rage}) n->visible = false;
+    for (engine::MeshNode* n : _pips) n->visible = false;
     // Smoke: an ellipsoid of radius 0.35 and height 0.6 swelling from half to 1.6 times its size.
     const Vec3 puff_size(0.7f, 0.6f, 0.7f);
     auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), puff_size * 0.5f,
@@ -545,6 +603,7 @@ void EnemyView::refresh_model() {
     _apply_look();
     _body->rotation = glm::angleAxis(_heading, Vec3(0.0f, 1.0f, 0.0f));
     _bar->position = Vec3(0.0f, _bar_height * _scale, 0.0f);
+    _place_ability_parts();
 }
 
 }  // namespace eld
