@@ -17,6 +17,8 @@ constexpr Color SHIELD_FIRE{1.0f, 0.45f, 0.1f, 1.0f};
 }  // namespace
 
 void Level::_update_abilities(float delta) {
+    // Room taken once, so that a steady frame allocates nothing.
+    if (_ability_events.capacity() < 32) _ability_events.reserve(32);
     // The towers as the monsters see them; each held alive for the step even if it falls.
     _ability_keep.assign(towers.begin(), towers.end());
     _ability_towers.clear();
