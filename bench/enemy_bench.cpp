@@ -88,10 +88,9 @@ void BM_EnemyFrameWithAbilities(benchmark::State& state) {
         return d;
     };
     auto grunt = base("", 0);
-    std::vector<std::shared_ptr<EnemyData>> kinds = {base("", 0),         base("heal", 0),  base("regen", 0),
-                                                     base("burrow", 0),   base("stealth", 0), base("curse", 0),
-                                                     base("summon", 0),   base("sting", 1), base("", 2),
-                                                     base("", 3)};
+    std::vector<std::shared_ptr<EnemyData>> kinds = {
+        base("", 0),      base("heal", 0),   base("regen", 0), base("burrow", 0), base("stealth", 0),
+        base("curse", 0), base("summon", 0), base("sting", 1), base("", 2),       base("", 3)};
     kinds[6]->spawn = grunt;
     kinds[6]->spawn_count = 2;
     std::vector<AbilityTower> towers;

@@ -13,11 +13,11 @@ class EnemyData;
 class Bestiary {
 public:
     static constexpr std::array<const char*, 30> IDS = {
-        "goblin",        "wolf_rider",     "goblin_bomber", "orc",           "harpy",        "shaman",
-        "shroomling",    "forest_troll",   "skeleton",      "ice_wolf",      "ghost",        "ghost_knight",
-        "scorpion",      "mummy",          "sand_digger",   "stone_golem",   "fire_imp",     "lava_golem",
-        "drake",         "shadow_runner",  "goblin_chief",  "mushroom_king", "bone_colossus", "scorpion_queen",
-        "lava_giant",    "grak",           "ogre_king",     "lich",          "sandworm_mother", "pyraxis"};
+        "goblin",     "wolf_rider",    "goblin_bomber", "orc",           "harpy",           "shaman",
+        "shroomling", "forest_troll",  "skeleton",      "ice_wolf",      "ghost",           "ghost_knight",
+        "scorpion",   "mummy",         "sand_digger",   "stone_golem",   "fire_imp",        "lava_golem",
+        "drake",      "shadow_runner", "goblin_chief",  "mushroom_king", "bone_colossus",   "scorpion_queen",
+        "lava_giant", "grak",          "ogre_king",     "lich",          "sandworm_mother", "pyraxis"};
 
     static std::vector<std::string> ids();
     // The definition under data/enemies/<id>; none when the content lacks it.

@@ -106,7 +106,9 @@ void tower_effect(std::vector<AbilityEvent>& out, AbilityEvent::Kind kind, int t
     e.damage = amount;
 }
 
-void banner(std::vector<AbilityEvent>& out, std::string text) { push(out, AbilityEvent::BANNER).text = std::move(text); }
+void banner(std::vector<AbilityEvent>& out, std::string text) {
+    push(out, AbilityEvent::BANNER).text = std::move(text);
+}
 
 // Burrows and comes up p ahead, never past a little before the route's end and never backwards.
 void jump(std::vector<AbilityEvent>& out, EnemyLogic& m, float ahead, float seconds) {
@@ -120,7 +122,7 @@ void jump(std::vector<AbilityEvent>& out, EnemyLogic& m, float ahead, float seco
 
 const char* AbilityEvent::kind_name(Kind kind) {
     static constexpr std::array<const char*, KIND_COUNT> NAMES = {
-        "spawn", "tower_hit", "heal",     "burrow",      "surface",    "stomp",      "lava",
+        "spawn",     "tower_hit", "heal",   "burrow",      "surface",    "stomp",       "lava",
         "eat_traps", "sandstorm", "banner", "tower_curse", "tower_stun", "tower_sting", "tower_drain"};
     return kind >= 0 && kind < KIND_COUNT ? NAMES[static_cast<size_t>(kind)] : "";
 }
@@ -340,8 +342,7 @@ void EnemyAbilities::_ability(EnemyLogic& m, float delta, Monsters others, Tower
                     for (size_t i = 0; i < towers.size(); ++i) {
                         const AbilityTower& t = towers[i];
                         const int index = static_cast<int>(i);
-                        if (!t.standing || t.shrouded || std::find(chosen, chosen + n, index) != chosen + n)
-                            continue;
+                        if (!t.standing || t.shrouded || std::find(chosen, chosen + n, index) != chosen + n) continue;
                         const float dd = dist(t.pos, pos);
                         if (dd <= 4.5f && (chosen[n] < 0 || dd < best)) {
                             chosen[n] = index;

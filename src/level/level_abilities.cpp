@@ -23,8 +23,7 @@ void Level::_update_abilities(float delta) {
     _ability_keep.assign(towers.begin(), towers.end());
     _ability_towers.clear();
     for (const auto& t : _ability_keep)
-        _ability_towers.push_back({t->pos, !t->is_destroyed(), t->shrouded,
-                                   t->data->has_kind(TowerData::LIGHT),
+        _ability_towers.push_back({t->pos, !t->is_destroyed(), t->shrouded, t->data->has_kind(TowerData::LIGHT),
                                    t->has_effect(TowerData::Effect::FORTRESS)});
     _ability_walk.assign(enemies.begin(), enemies.end());
     for (EnemyLogic* m : _ability_walk) {

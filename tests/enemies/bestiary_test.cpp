@@ -48,9 +48,7 @@ TEST(BestiaryTest, HintsInOrderForEachCondition) {
          ghostly,
          {"Körperlos → Magie nutzen", "Fliegt → nur Türme gegen Flieger", "Untot → Licht-Türme stark",
           "Greift Türme im Sturzflug an"}},
-        {"immune brute",
-         hot,
-         {"Immun gegen Feuer", "Immun gegen Verlangsamen/Einfrieren", "Greift Türme am Weg an"}},
+        {"immune brute", hot, {"Immun gegen Feuer", "Immun gegen Verlangsamen/Einfrieren", "Greift Türme am Weg an"}},
         {"burns well, throws", dry, {"Doppelter Feuerschaden", "Greift Türme aus der Ferne an"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Bestiary::hints(c.data), c.hints) << c.name;
@@ -62,7 +60,8 @@ TEST(BestiaryTest, ProfileWithRankAndLevelWords) {
     d.max_hp = 79.6f;
     d.speed = 1.2f;
     d.gold = 4.5f;
-    EXPECT_EQ(Bestiary::stats_text(d), "ab Karte 3 · Leben 80 · Tempo mittel · Rüstung hoch · Magieres. mittel · Gold 5");
+    EXPECT_EQ(Bestiary::stats_text(d),
+              "ab Karte 3 · Leben 80 · Tempo mittel · Rüstung hoch · Magieres. mittel · Gold 5");
     d.rank = 1;
     d.speed = 2.21f;
     d.armor = 0.0f;
@@ -104,9 +103,9 @@ TEST(BestiaryTest, EveryMonsterOfTheCatalogueIsInTheContent) {
     }
     for (const auto& p : engine::ContentProblems::all()) ADD_FAILURE() << p.to_text();
     // Every ability the game knows is carried by some monster of the catalogue.
-    for (const char* a : {"sprint", "shield", "stealth", "revive", "reassemble", "lich", "heal", "regen", "burrow",
-                          "curse", "summon", "split_boss", "burrow_jump", "lava_trail", "grak", "ogre", "worm",
-                          "dragon", "sting", "split", "lava_death"})
+    for (const char* a : {"sprint", "shield", "stealth", "revive", "reassemble", "lich",        "heal",
+                          "regen",  "burrow", "curse",   "summon", "split_boss", "burrow_jump", "lava_trail",
+                          "grak",   "ogre",   "worm",    "dragon", "sting",      "split",       "lava_death"})
         EXPECT_TRUE(abilities.count(a)) << a;
     EXPECT_EQ(bosses, 10);
     // The monsters that only arise from others are there too.

@@ -370,12 +370,12 @@ TEST(EnemyAbilitiesTest, StingPoisonsEvenWhenAWhiteoutMakesItMiss) {
 TEST(EnemyAbilitiesTest, LichSummonsItsMinionsTeleportsAndDrainsTowers) {
     auto skeleton = def([](EnemyData& d) { d.id = "skeleton"; });
     auto lich = monster(def([&](EnemyData& d) {
-        d.ability = "lich";
-        d.rank = 2;
-        d.spawn = skeleton;
-        d.spawn_count = 2;
-        d.tower_damage = 20.0f;
-    }),
+                            d.ability = "lich";
+                            d.rank = 2;
+                            d.spawn = skeleton;
+                            d.spawn_count = 2;
+                            d.tower_damage = 20.0f;
+                        }),
                         38.0f);
     std::vector<AbilityTower> towers = {tower({38.0f, 3.0f}), tower({30.0f, 3.0f})};
     lich->ability_timer = 0.0f;

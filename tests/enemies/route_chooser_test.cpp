@@ -107,9 +107,8 @@ TEST(RouteChooserTest, LengthWeighsAgainstDangerAndTowersBeside) {
         {"but not 250 units", &breaker, 300, 50, two, 1},
     };
     for (const Case& c : cases) {
-        const RouteChooser::Routes routes = {
-            std::make_shared<PathLine>(std::vector<Vec2>{{0, 0}, {c.length_a, 0}}),
-            std::make_shared<PathLine>(std::vector<Vec2>{{0, 10}, {c.length_b, 10}})};
+        const RouteChooser::Routes routes = {std::make_shared<PathLine>(std::vector<Vec2>{{0, 0}, {c.length_a, 0}}),
+                                             std::make_shared<PathLine>(std::vector<Vec2>{{0, 10}, {c.length_b, 10}})};
         const int candidates[] = {0, 1};
         engine::Pcg32 rng(5);
         int hits = 0;

@@ -36,8 +36,16 @@ public:
     static constexpr Color MOUND_COLOR{0.5f, 0.38f, 0.24f, 1.0f};
     static constexpr Color BUBBLE_COLOR{1.0f, 0.85f, 0.35f, 0.22f};
     static constexpr Color RAGE_COLOR{1.0f, 0.15f, 0.05f, 1.0f};
-    static constexpr Color PHASE_COLOR{1.0f, 0.45f, 0.1f, 1.0f};
+    static constexpr Color PHASE_COLOR{0.8f, 0.45f, 1.0f, 1.0f};
     static constexpr int PHASE_PIPS = 3;
+    // Status on the figure itself, so that it reads without the marks' colour key: flames lick a
+    // burning monster, green bubbles rise from a poisoned one, a blue frost disc lies under a
+    // slowed one.
+    static constexpr Color FLAME_COLOR{1.0f, 0.5f, 0.1f, 1.0f};
+    static constexpr Color BUBBLE_GREEN{0.45f, 1.0f, 0.25f, 1.0f};
+    static constexpr Color CHILL_COLOR{0.35f, 0.6f, 1.0f, 0.45f};
+    static constexpr int FLAMES = 3;
+    static constexpr int POISON_BUBBLES = 3;
     static constexpr float SHIMMER_LOW = 0.12f;
     static constexpr float SHIMMER_HIGH = 0.38f;
     // Gold skin of an elite and icy skin of a frozen monster, laid over every part of the body.
@@ -71,6 +79,9 @@ public:
     bool shows_mound() const { return _mound->visible; }
     bool shows_bubble() const { return _bubble->visible; }
     bool shows_rage() const { return _rage->visible; }
+    bool shows_flames() const { return _flames[0]->visible; }
+    bool shows_poison_bubbles() const { return _poison[0]->visible; }
+    bool shows_chill() const { return _chill->visible; }
     int phase_pips() const;
     // The alpha a stealthed figure is drawn at now (its parts' own alpha times this).
     float shimmer() const { return _shimmer; }
@@ -93,6 +104,9 @@ private:
     engine::MeshNode* _bubble = nullptr;
     engine::MeshNode* _rage = nullptr;
     engine::MeshNode* _pips[PHASE_PIPS] = {};
+    engine::MeshNode* _flames[FLAMES] = {};
+    engine::MeshNode* _poison[POISON_BUBBLES] = {};
+    engine::MeshNode* _chill = nullptr;
     float _shimmer = 1.0f;
     std::string _model;
     float _bar_height = 1.25f;
@@ -124,6 +138,8 @@ private:
     // The ability looks of this frame (mound, bubble, rage ring, phase pips, shimmer).
     void _show_abilities();
     void _place_ability_parts();
+    // Flames, bubbles and the frost disc of this frame.
+    void _show_status_on_body(bool burning, bool poisoned, bool slowed);
     void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
                            const engine::MaterialPtr& material = nullptr);

@@ -40,29 +40,29 @@ TEST(AbilityLooks, MonstersShowTheirAbilitiesAndStatusAtPhoneSize) {
     ASSERT_TRUE(runner.install(window.loop().engine(), engine::ui_system(), shots, true, problem)) << problem;
 
     const std::vector<Placed> placed = {
-        {"ogre_king", 4.0f,
+        {"ogre_king", 5.5f,
          [](EnemyLogic& m) {
              m.phase = 1;
              m.dmg_mult = 1.5f;
              m.hp = m.max_hp * 0.25f;
          }},
-        {"ghost_knight", 6.5f, [](EnemyLogic& m) { m.hp = m.max_hp * 0.6f; }},
-        {"ghost", 8.5f, [](EnemyLogic& m) { m.stealthed = true; }},
-        {"sand_digger", 10.0f, [](EnemyLogic& m) { m.burrow_timer = 999.0f; }},
-        {"goblin", 11.5f,
+        {"ghost_knight", 7.0f, [](EnemyLogic& m) { m.hp = m.max_hp * 0.6f; }},
+        {"ghost", 8.4f, [](EnemyLogic& m) { m.stealthed = true; }},
+        {"sand_digger", 9.6f, [](EnemyLogic& m) { m.burrow_timer = 999.0f; }},
+        {"goblin", 10.8f,
          [](EnemyLogic& m) {
              m.apply_slow(0.4f, 999.0f);
              m.apply_dot("burn", 1.0f, 999.0f, Damage::MAGIC);
              m.hp = m.max_hp * 0.7f;
          }},
-        {"orc", 13.0f,
+        {"orc", 12.2f,
          [](EnemyLogic& m) {
              m.apply_dot("poison", 1.0f, 999.0f, Damage::MAGIC);
              m.apply_slow(0.3f, 999.0f);
              m.hp = m.max_hp * 0.5f;
          }},
-        {"wolf_rider", 14.5f, [](EnemyLogic& m) { m.freeze_timer = 999.0f; }},
-        {"goblin_chief", 16.5f,
+        {"wolf_rider", 13.6f, [](EnemyLogic& m) { m.freeze_timer = 999.0f; }},
+        {"goblin_chief", 14.6f,
          [](EnemyLogic& m) {
              m.phase = 2;
              m.hp = m.max_hp * 0.4f;
@@ -77,8 +77,8 @@ TEST(AbilityLooks, MonstersShowTheirAbilitiesAndStatusAtPhoneSize) {
         ++frame;
         if (frame == 5) {
             for (const Placed& p : placed) {
-                EnemyLogic* m = level.spawn(engine::load_record<EnemyData>(std::string("data/enemies/") + p.id),
-                                            p.distance);
+                EnemyLogic* m =
+                    level.spawn(engine::load_record<EnemyData>(std::string("data/enemies/") + p.id), p.distance);
                 ASSERT_TRUE(m) << p.id;
                 m->speed_mult = 0.0f;
                 m->lateral = 0.0f;
@@ -88,8 +88,8 @@ TEST(AbilityLooks, MonstersShowTheirAbilitiesAndStatusAtPhoneSize) {
                 spawned.push_back(m);
             }
             // Close over the middle of the row, as a player zoomed in on a phone.
-            const Vec2 mid = level.path().position_at(10.5f);
-            screen->rig().setup(Vec2(0.0f), Vec2(60.0f), Vec3(mid.x, 0.0f, mid.y), 11.0f);
+            const Vec2 mid = level.path().position_at(10.2f);
+            screen->rig().setup(Vec2(0.0f), Vec2(60.0f), Vec3(mid.x, 0.0f, mid.y), 12.0f);
         }
         // The monsters stand still and keep their states while the picture is taken.
         for (EnemyLogic* m : spawned) {

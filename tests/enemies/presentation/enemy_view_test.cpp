@@ -322,8 +322,7 @@ TEST(EnemyView, AbilityLooksFollowTheMonstersState) {
         // The state ends: the look goes.
         *m.logic = EnemyLogic(m.data, m.path, Vec2(30.0f, 0.0f), 1.0f);
         view.update(0.016f, frame);
-        EXPECT_FALSE(view.shows_mound() || view.shows_bubble() || view.shows_rage() || view.phase_pips() > 0)
-            << c.name;
+        EXPECT_FALSE(view.shows_mound() || view.shows_bubble() || view.shows_rage() || view.phase_pips() > 0) << c.name;
         view.remove();
     }
     // A monster of rank 0 shows no phase pips even when a phase is set.
@@ -332,6 +331,35 @@ TEST(EnemyView, AbilityLooksFollowTheMonstersState) {
     plain.logic->phase = 1;
     view.update(0.016f, frame);
     EXPECT_EQ(view.phase_pips(), 0);
+    view.remove();
+}
+
+// Burning, poisoned and slowed show on the figure too, so they read without the marks' colours; a
+// hidden monster shows none of them.
+TEST(EnemyView, StatusShowsOnTheFigure) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    Monster m;
+    EnemyView view(kit, world, *m.logic);
+    EnemyLogic& e = *m.logic;
+    e.dots.push_back({"burn", 5.0f, 3.0f, 0});
+    view.update(0.016f, frame);
+    EXPECT_TRUE(view.shows_flames());
+    EXPECT_FALSE(view.shows_poison_bubbles() || view.shows_chill());
+    e.dots.push_back({"poison", 2.0f, 3.0f, 0});
+    e.slow = 0.3f;
+    e.slow_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_TRUE(view.shows_flames() && view.shows_poison_bubbles() && view.shows_chill());
+    e.burrow_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_FALSE(view.shows_flames() || view.shows_poison_bubbles() || view.shows_chill());
+    e.burrow_timer = 0.0f;
+    e.dots.clear();
+    e.slow_timer = 0.0f;
+    view.update(0.016f, frame);
+    EXPECT_FALSE(view.shows_flames() || view.shows_poison_bubbles() || view.shows_chill());
     view.remove();
 }
 
