@@ -2,6 +2,8 @@
 // struck, stunned, drained and falling to ruins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/level/round_fixture.h"
 
 namespace eld::test {
@@ -99,6 +101,35 @@ TEST_F(RoundAbilities, StingWearsATowerDownToRuins) {
     run(level, 8.0f);
     EXPECT_TRUE(level.towers.empty());
     EXPECT_EQ(level.ruins.size(), 1u);
+}
+
+}  // namespace eld::test
+
+namespace eld::test {
+
+// Route choice draws from the round's own generator: the same seed sends the same monsters the same
+// ways, another seed other ways, and both routes of the fork see walkers.
+TEST_F(RoundAbilities, RouteChoiceFollowsTheRoundsSeed) {
+    const auto routes_of = [&](uint64_t seed) {
+        LevelSetup s;
+        s.map = "data/levels/m01_l4";  // one portal, two routes
+        s.seed = seed;
+        s.from_session = false;
+        Level level(view, s);
+        std::vector<int> taken;
+        auto goblin = engine::load_record<EnemyData>("data/enemies/goblin");
+        for (int i = 0; i < 40; ++i) {
+            EnemyLogic* m = level.spawn(goblin);
+            taken.push_back(m->path == level.routes[0] ? 0 : 1);
+        }
+        return taken;
+    };
+    const auto a = routes_of(3), b = routes_of(3), c = routes_of(4);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    const int second = static_cast<int>(std::count(a.begin(), a.end(), 1));
+    EXPECT_GT(second, 0);
+    EXPECT_LT(second, 40);
 }
 
 }  // namespace eld::test
