@@ -38,6 +38,11 @@ float ranged(engine::RecordReader& r, std::string_view key, float fallback, floa
     return v;
 }
 
+bool needs_spawn(const std::string& ability) {
+    return ability == "summon" || ability == "split" || ability == "split_boss" || ability == "lich" ||
+           ability == "grak";
+}
+
 }  // namespace
 
 bool EnemyData::known_ability(const std::string& ability) {
@@ -113,6 +118,14 @@ void EnemyData::load(engine::RecordReader& r) {
     if (engine::record_loading(spawn.get())) {
         r.problem("spawn", "\"" + spawn->id + "\" leads back to this monster: it would spawn itself without end");
         spawn = nullptr;
+    }
+    // Abilities that bring other monsters need one to bring: without it (or when the file names one
+    // that cannot be found) the ability is skipped.
+    if (needs_spawn(ability) && !spawn) {
+        // A spawn named but unresolved or cut is reported above already.
+        if (!r.has("spawn"))
+            r.problem("spawn", "ability \"" + ability + "\" needs a monster to summon: the ability is skipped");
+        ability.clear();
     }
     spawn_count = r.integer("spawn_count", spawn_count);
     if (spawn_count < 0 || spawn_count > 100) {

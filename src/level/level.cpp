@@ -239,8 +239,11 @@ void Level::_finish_step() {
     if (!_pending_spawns.empty()) {
         std::vector<PendingSpawn> now;
         now.swap(_pending_spawns);
-        if (!_game_over)
-            for (const PendingSpawn& s : now) _spawn(s.data, s.distance, nullptr, s.route, 0);
+        for (const PendingSpawn& s : now) {
+            if (_game_over || enemies.size() >= static_cast<size_t>(MAX_MONSTERS)) break;
+            EnemyLogic* summoner = s.summoner && s.summoner->is_alive() ? s.summoner : nullptr;
+            _spawn(s.data, s.distance, summoner, s.route, 0);
+        }
     }
     if (_boss_story_pending) {
         _boss_story_pending = false;

@@ -13,6 +13,7 @@
 #include "src/citadel/citadel_state.h"
 #include "src/core/difficulty_data.h"
 #include "src/core/economy.h"
+#include "src/enemies/enemy_abilities.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/route_chooser.h"
 #include "src/level/replay.h"
@@ -134,6 +135,9 @@ public:
     // --- fusion and tower effects (level_towers.cpp)
 
     // --- monster abilities (level_abilities.cpp)
+    // Summoned and split monsters join only while the round holds fewer than this many monsters, so
+    // that no chain of summoners fills the map without end.
+    static constexpr int MAX_MONSTERS = 300;
 
     // --- allies, zombies and zones (level_allies.cpp)
 
@@ -318,6 +322,8 @@ private:
         std::shared_ptr<const EnemyData> data;
         float distance = 0.0f;
         int route = 0;
+        // A lich's minions count towards their summoner (when it still stands at the end of the step).
+        EnemyLogic* summoner = nullptr;
     };
     struct PendingArea {
         Vec2 centre{0.0f};
@@ -344,6 +350,16 @@ private:
     // --- fusion, super shots, auras and contagion (level_towers.cpp)
 
     // --- monster abilities (level_abilities.cpp)
+    // Reused every step: the events of one monster, the towers as the monsters see them (in build
+    // order, the same order as _ability_keep, which holds each alive through the step) and the walk.
+    std::vector<AbilityEvent> _ability_events;
+    std::vector<AbilityTower> _ability_towers;
+    std::vector<std::shared_ptr<TowerLogic>> _ability_keep;
+    std::vector<EnemyLogic*> _ability_walk;
+    void _on_enemy_event(EnemyLogic& monster, const AbilityEvent& event);
+    // The tower an event names, when it is still in the round; null otherwise.
+    TowerLogic* _event_tower(const AbilityEvent& event);
+    int _route_of(const PathLine* path) const;
 
     // --- allies, zombies and ground zones (level_allies.cpp)
 

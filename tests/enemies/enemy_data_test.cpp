@@ -72,6 +72,11 @@ TEST_F(EnemyDataTest, BadValuesAreReportedAndMadeSafe) {
         {R"({"ability": "teleport"})", "ability", [](const EnemyData& d) { EXPECT_TRUE(d.ability.empty()); }},
         {R"({"rank": 5})", "rank", [](const EnemyData& d) { EXPECT_EQ(d.rank, 2); }},
         {R"({"spawn": "data/enemies/nobody"})", "spawn", [](const EnemyData& d) { EXPECT_FALSE(d.spawn); }},
+        // A summoner whose summon is unknown, or who names none: the ability is skipped.
+        {R"({"ability": "summon", "spawn": "data/enemies/nobody", "spawn_count": 2})", "spawn",
+         [](const EnemyData& d) { EXPECT_TRUE(d.ability.empty()); }},
+        {R"({"ability": "split_boss", "spawn_count": 2})", "spawn",
+         [](const EnemyData& d) { EXPECT_TRUE(d.ability.empty()); }},
         {R"({"speed": "fast"})", "speed", [](const EnemyData& d) { EXPECT_FLOAT_EQ(d.speed, 1.6f); }},
         {R"({"max_hp": 0})", "max_hp", [](const EnemyData& d) { EXPECT_FLOAT_EQ(d.max_hp, 1.0f); }},
         {R"({"hp": 10})", "hp", [](const EnemyData& d) { EXPECT_FLOAT_EQ(d.max_hp, 30.0f); }},

@@ -84,3 +84,36 @@ TEST(RouteChooserTest, NoneOrOneCandidate) {
     const int only[] = {1};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(RouteChooser::choose(walker, only, routes, {}, {}, rng), 1);
 }
+
+// How length weighs against danger and against towers to break: a walker gives 0.05 per unit of
+// length for 1 damage per second, a tower breaker 0.1 per unit for 10 per tower beside the way.
+TEST(RouteChooserTest, LengthWeighsAgainstDangerAndTowersBeside) {
+    EnemyData walker;
+    EnemyData breaker;
+    breaker.tower_attack = EnemyData::ATTACK_RANGED;
+    struct Case {
+        const char* name;
+        const EnemyData* monster;
+        float length_a, length_b;
+        RouteChooser::Towers towers;  // beside route 0 (y = 0)
+        int preferred;
+    };
+    const RouteChooser::Towers one = {tower_at({5, 1})};
+    const RouteChooser::Towers two = {tower_at({5, 1}), tower_at({10, -1})};
+    const Case cases[] = {
+        {"10 per second outweighs 150 units", &walker, 30, 180, one, 1},
+        {"but not 250 units", &walker, 30, 280, one, 0},
+        {"two towers beside outweigh 150 units", &breaker, 300, 150, two, 0},
+        {"but not 250 units", &breaker, 300, 50, two, 1},
+    };
+    for (const Case& c : cases) {
+        const RouteChooser::Routes routes = {std::make_shared<PathLine>(std::vector<Vec2>{{0, 0}, {c.length_a, 0}}),
+                                             std::make_shared<PathLine>(std::vector<Vec2>{{0, 10}, {c.length_b, 10}})};
+        const int candidates[] = {0, 1};
+        engine::Pcg32 rng(5);
+        int hits = 0;
+        for (int i = 0; i < 1000; ++i)
+            hits += RouteChooser::choose(*c.monster, candidates, routes, c.towers, {}, rng) == c.preferred ? 1 : 0;
+        EXPECT_GT(hits, 860) << c.name;  // all but about half of the random tenth
+    }
+}

@@ -124,6 +124,19 @@ TEST_P(Scenario, PlaysToItsExpectedOutcome) {
     if (ex.contains("coin_popups")) {
         EXPECT_EQ(view.count("coin_popup"), ex["coin_popups"].get<int>());
     }
+    if (ex.contains("spawned")) {
+        EXPECT_EQ(level.stats.spawned, ex["spawned"].get<int>());
+    }
+    if (ex.contains("towers")) {
+        EXPECT_EQ(static_cast<int>(level.towers.size()), ex["towers"].get<int>());
+    }
+    if (ex.contains("ruins")) {
+        EXPECT_EQ(static_cast<int>(level.ruins.size()), ex["ruins"].get<int>());
+    }
+    // Presenter calls by name, at least this many ("rain": 2 = at least two rains were shown).
+    if (ex.contains("calls_at_least"))
+        for (const auto& [name, times] : ex["calls_at_least"].items())
+            EXPECT_GE(view.count(name), times.get<int>()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Scenario, ::testing::ValuesIn(scenario_files()),

@@ -38,3 +38,16 @@ TEST(ContentCheck, BrokenRecordsAreReportedByFileAndKey) {
 }
 
 TEST(ContentCheck, MisuseExitsWithTwo) { EXPECT_EQ(run_check("/no/such/folder").exit_code, 2); }
+
+TEST(ContentCheck, AMonsterWithAnUnknownAbilityOrSummonIsReported) {
+    eld::test::TempDir dir;
+    dir.write("data/enemies/caster.json", R"({"ability": "teleport"})");
+    dir.write("data/enemies/caller.json", R"({"ability": "summon", "spawn": "data/enemies/nobody", "spawn_count": 2})");
+    eld::test::ToolRun r = run_check(dir.file("data"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("data/enemies/caster.json: ability: unknown ability \"teleport\""), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("data/enemies/caller.json: spawn: unresolved reference \"data/enemies/nobody\""),
+              std::string::npos)
+        << r.output;
+}

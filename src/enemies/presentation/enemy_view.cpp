@@ -48,8 +48,95 @@ EnemyView::EnemyView(ShapeKit& kit, Node& parent, const EnemyLogic& logic) : _ki
         _marks[i] = mark;
         _rims[i] = rim;
     }
+    // Ability looks, built once and shown while their state holds; shared materials keep a crowd
+    // in one instanced draw per part.
+    _mound = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), MOUND_COLOR);
+    _bubble = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(BUBBLE_COLOR, 0.8f));
+    _rage = _kit.part(_root, ShapeKit::TORUS, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(RAGE_COLOR, 2.5f));
+    for (auto*& pip : _pips)
+        pip = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(PHASE_COLOR, 3.0f));
+    for (auto*& flame : _flames)
+        flame = _kit.part(_root, ShapeKit::CONE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(FLAME_COLOR, 3.0f));
+    for (auto*& bubble : _poison)
+        bubble = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(BUBBLE_GREEN, 2.5f));
+    _chill = _kit.part(_root, ShapeKit::DISC, Vec3(0.0f), Vec3(1.0f), Color(1.0f), _kit.glow(CHILL_COLOR, 1.2f));
+    for (engine::MeshNode* n : {_mound, _bubble, _rage, _chill}) n->cast_shadow = false, n->visible = false;
+    for (engine::MeshNode* n : _pips) n->cast_shadow = false, n->visible = false;
+    for (engine::MeshNode* n : _flames) n->cast_shadow = false, n->visible = false;
+    for (engine::MeshNode* n : _poison) n->cast_shadow = false, n->visible = false;
+    _place_ability_parts();
     _apply_look();
     _sync(1.0f);
+    _show_abilities();
+}
+
+void EnemyView::_place_ability_parts() {
+    const float s = _scale;
+    _mound->position = Vec3(0.0f, 0.02f, 0.0f);
+    _mound->scale = Vec3(0.8f, 0.22f, 0.8f) * s;
+    _bubble->position = Vec3(0.0f, _bar_height * 0.45f * s, 0.0f);
+    _bubble->scale = Vec3(std::max(_bar_height * 0.95f, 0.9f) * s);
+    _rage->position = Vec3(0.0f, 0.04f, 0.0f);
+    _rage->scale = Vec3(0.8f, 0.06f, 0.8f) * s;
+    _chill->position = Vec3(0.0f, 0.03f, 0.0f);
+    _chill->scale = Vec3(1.1f, 0.02f, 1.1f) * s;
+    for (int i = 0; i < PHASE_PIPS; ++i) {
+        _pips[i]->position = Vec3((float(i) - 1.0f) * 0.16f * s, (_bar_height + 0.12f) * s, 0.0f);
+        _pips[i]->scale = Vec3(0.1f, 0.1f, 0.1f) * s;
+    }
+}
+
+int EnemyView::phase_pips() const {
+    int n = 0;
+    for (const engine::MeshNode* pip : _pips) n += pip->visible ? 1 : 0;
+    return n;
+}
+
+void EnemyView::_show_status_on_body(bool burning, bool poisoned, bool slowed) {
+    const float s = _scale, h = _bar_height * s;
+    for (int i = 0; i < FLAMES; ++i) {
+        _flames[i]->visible = burning;
+        if (!burning) continue;
+        // Three tongues round the body, each flickering at its own beat.
+        const float a = float(i) * 2.1f + 0.6f;
+        const float flick = 0.75f + 0.25f * std::sin(17.0f * _time + float(i) * 2.3f);
+        _flames[i]->position = Vec3(std::cos(a) * 0.22f * s, h * (0.35f + 0.1f * float(i)), std::sin(a) * 0.22f * s);
+        _flames[i]->scale = Vec3(0.17f, 0.4f * flick, 0.17f) * s;
+    }
+    for (int i = 0; i < POISON_BUBBLES; ++i) {
+        _poison[i]->visible = poisoned;
+        if (!poisoned) continue;
+        // Bubbles rise from the shoulders over the head and start again.
+        const float k = std::fmod(_time * 0.8f + float(i) / float(POISON_BUBBLES), 1.0f);
+        const float side = (float(i) - 1.0f) * 0.14f * s;
+        _poison[i]->position = Vec3(side, h * (0.55f + 0.45f * k), 0.05f * s);
+        _poison[i]->scale = Vec3(0.12f + 0.06f * std::sin(k * 3.14159f)) * s;
+    }
+    _chill->visible = slowed;
+}
+
+void EnemyView::_show_abilities() {
+    const EnemyLogic& m = *_logic;
+    _mound->visible = m.is_burrowed();
+    // The bubble fades with the shield it shows; hidden monsters show none.
+    const float shield = m.shield_max > 0.0f ? std::clamp(m.shield / m.shield_max, 0.0f, 1.0f) : 0.0f;
+    _bubble->visible = m.shield > 0.0f && _hidden == 0.0f;
+    if (_bubble->visible) _bubble->tint = Color(1.0f, 1.0f, 1.0f, 0.35f + 0.65f * shield);
+    _rage->visible = m.dmg_mult > 1.0f && _hidden == 0.0f;
+    if (_rage->visible) {
+        const float beat = 1.0f + 0.12f * std::sin(10.0f * _time);
+        _rage->scale = Vec3(0.8f * beat, 0.06f, 0.8f * beat) * _scale;
+    }
+    const int phase = m.data->rank >= 1 ? std::clamp(m.phase, 0, PHASE_PIPS) : 0;
+    for (int i = 0; i < PHASE_PIPS; ++i) _pips[i]->visible = i < phase && _hidden == 0.0f;
+    // A stealthed (not burrowed) monster shimmers: its faint figure breathes in and out.
+    if (_hidden > 0.0f && !m.is_burrowed()) {
+        const float k = 0.5f + 0.5f * std::sin(7.0f * _time);
+        _shimmer = SHIMMER_LOW + (SHIMMER_HIGH - SHIMMER_LOW) * k;
+        for (Part& p : _parts) p.node->tint.a = p.color.a * _shimmer;
+    } else {
+        _shimmer = 1.0f - _hidden;
+    }
 }
 
 MeshNode* EnemyView::_add(Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
@@ -375,6 +462,7 @@ void EnemyView::update(float delta, const ViewFrame& frame) {
         _time += delta;
         _sync(std::min(12.0f * delta, 1.0f));
     }
+    _show_abilities();
     _place_bar(frame);
 }
 
@@ -390,6 +478,7 @@ void EnemyView::_place_bar(const ViewFrame& frame) {
     }
     on[SHIELDED] = m.shield > 0.0f;
     const bool hidden = _hidden > 0.0f;
+    _show_status_on_body(on[BURNING] && !hidden, on[POISONED] && !hidden, on[SLOWED] && !hidden);
     int count = 0;
     for (int i = 0; i < STATUS_COUNT; ++i) count += on[i] && !hidden ? 1 : 0;
 
@@ -497,6 +586,10 @@ void EnemyView::die() {
     _logic = nullptr;
     _bar->visible = false;
     for (int i = 0; i < STATUS_COUNT; ++i) _marks[i]->visible = _rims[i]->visible = false;
+    for (engine::MeshNode* n : {_mound, _bubble, _rage, _chill}) n->visible = false;
+    for (engine::MeshNode* n : _pips) n->visible = false;
+    for (engine::MeshNode* n : _flames) n->visible = false;
+    for (engine::MeshNode* n : _poison) n->visible = false;
     // Smoke: an ellipsoid of radius 0.35 and height 0.6 swelling from half to 1.6 times its size.
     const Vec3 puff_size(0.7f, 0.6f, 0.7f);
     auto* puff = _kit.part(_root, ShapeKit::SPHERE, Vec3(0.0f, 0.4f, 0.0f), puff_size * 0.5f,
@@ -545,6 +638,7 @@ void EnemyView::refresh_model() {
     _apply_look();
     _body->rotation = glm::angleAxis(_heading, Vec3(0.0f, 1.0f, 0.0f));
     _bar->position = Vec3(0.0f, _bar_height * _scale, 0.0f);
+    _place_ability_parts();
 }
 
 }  // namespace eld

@@ -30,6 +30,24 @@ public:
                                                           {0.5f, 0.95f, 0.2f, 1.0f},
                                                           {1.0f, 0.85f, 0.3f, 1.0f}};
     static constexpr float MARK_SIZE = 0.14f;
+    // Ability looks: a dirt mound over a burrowed monster, a golden bubble while a shield holds, a
+    // red ring at the feet in a rage, one glowing pip per boss phase reached; a stealthed monster
+    // shimmers between these alphas.
+    static constexpr Color MOUND_COLOR{0.5f, 0.38f, 0.24f, 1.0f};
+    static constexpr Color BUBBLE_COLOR{1.0f, 0.85f, 0.35f, 0.22f};
+    static constexpr Color RAGE_COLOR{1.0f, 0.15f, 0.05f, 1.0f};
+    static constexpr Color PHASE_COLOR{0.8f, 0.45f, 1.0f, 1.0f};
+    static constexpr int PHASE_PIPS = 3;
+    // Status on the figure itself, so that it reads without the marks' colour key: flames lick a
+    // burning monster, green bubbles rise from a poisoned one, a blue frost disc lies under a
+    // slowed one.
+    static constexpr Color FLAME_COLOR{1.0f, 0.5f, 0.1f, 1.0f};
+    static constexpr Color BUBBLE_GREEN{0.45f, 1.0f, 0.25f, 1.0f};
+    static constexpr Color CHILL_COLOR{0.35f, 0.6f, 1.0f, 0.45f};
+    static constexpr int FLAMES = 3;
+    static constexpr int POISON_BUBBLES = 3;
+    static constexpr float SHIMMER_LOW = 0.12f;
+    static constexpr float SHIMMER_HIGH = 0.38f;
     // Gold skin of an elite and icy skin of a frozen monster, laid over every part of the body.
     static constexpr ShapeKit::Overlay ELITE_OVERLAY{{1.0f, 0.85f, 0.3f, 1.0f}, 0.25f, {1.0f, 0.85f, 0.3f, 1.0f}, 0.6f};
     static constexpr ShapeKit::Overlay ICE_OVERLAY{{0.65f, 0.9f, 1.0f, 1.0f}, 0.65f, {0.4f, 0.75f, 1.0f, 1.0f}, 0.6f};
@@ -58,6 +76,15 @@ public:
     bool shows_status(Status s) const { return _marks[s] && _marks[s]->visible; }
     engine::MeshNode* status_mark(Status s) const { return _marks[s]; }
     engine::Node* body() const { return _body; }
+    bool shows_mound() const { return _mound->visible; }
+    bool shows_bubble() const { return _bubble->visible; }
+    bool shows_rage() const { return _rage->visible; }
+    bool shows_flames() const { return _flames[0]->visible; }
+    bool shows_poison_bubbles() const { return _poison[0]->visible; }
+    bool shows_chill() const { return _chill->visible; }
+    int phase_pips() const;
+    // The alpha a stealthed figure is drawn at now (its parts' own alpha times this).
+    float shimmer() const { return _shimmer; }
     float bar_fill() const { return _fill; }
     engine::Node* root() const { return _root; }
     const EnemyLogic* logic() const { return _logic; }
@@ -73,6 +100,14 @@ private:
     // One mark per status with its dark rim just behind it, hidden while the status is off.
     engine::MeshNode* _marks[STATUS_COUNT] = {};
     engine::MeshNode* _rims[STATUS_COUNT] = {};
+    engine::MeshNode* _mound = nullptr;
+    engine::MeshNode* _bubble = nullptr;
+    engine::MeshNode* _rage = nullptr;
+    engine::MeshNode* _pips[PHASE_PIPS] = {};
+    engine::MeshNode* _flames[FLAMES] = {};
+    engine::MeshNode* _poison[POISON_BUBBLES] = {};
+    engine::MeshNode* _chill = nullptr;
+    float _shimmer = 1.0f;
     std::string _model;
     float _bar_height = 1.25f;
     float _scale = 1.0f;
@@ -100,6 +135,11 @@ private:
     // Bar and marks: their least size on screen and their places above the figure.
     void _place_bar(const ViewFrame& frame);
     void _apply_look();
+    // The ability looks of this frame (mound, bubble, rage ring, phase pips, shimmer).
+    void _show_abilities();
+    void _place_ability_parts();
+    // Flames, bubbles and the frost disc of this frame.
+    void _show_status_on_body(bool burning, bool poisoned, bool slowed);
     void _collect_parts(engine::Node& node);
     engine::MeshNode* _add(engine::Node* parent, ShapeKit::Shape shape, Vec3 pos, Vec3 size, Color color,
                            const engine::MaterialPtr& material = nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/anim/animator.h"
 #include "engine/render/mesh_node.h"
@@ -278,6 +279,111 @@ TEST(EnemyView, BarAndMarksKeepALeastSizeOnScreen) {
             EXPECT_NEAR(view.bar()->scale.x / view.bar()->scale.y, EnemyView::BAR_WIDTH / EnemyView::BAR_HIGH, 1e-3f);
         }
     }
+}
+
+}  // namespace
+}  // namespace eld
+
+namespace eld {
+namespace {
+
+using test::Monster;
+
+// What the abilities look like: each look shows while its state holds and goes with it.
+TEST(EnemyView, AbilityLooksFollowTheMonstersState) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    struct Case {
+        const char* name;
+        std::function<void(EnemyLogic&)> make;
+        bool mound, bubble, rage;
+        int pips;
+    };
+    const Case cases[] = {
+        {"plain", [](EnemyLogic&) {}, false, false, false, 0},
+        {"burrowed", [](EnemyLogic& e) { e.burrow_timer = 1.0f; }, true, false, false, 0},
+        {"shielded", [](EnemyLogic& e) { e.shield_max = e.shield = 20.0f; }, false, true, false, 0},
+        {"shielded but burrowed", [](EnemyLogic& e) { e.shield = 20.0f, e.burrow_timer = 1.0f; }, true, false, false,
+         0},
+        {"in a rage", [](EnemyLogic& e) { e.dmg_mult = 1.5f; }, false, false, true, 0},
+        {"a boss in its second phase", [](EnemyLogic& e) { e.phase = 2; }, false, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        Monster m;
+        m.data->rank = 2;
+        EnemyView view(kit, world, *m.logic);
+        c.make(*m.logic);
+        view.update(0.016f, frame);
+        EXPECT_EQ(view.shows_mound(), c.mound) << c.name;
+        EXPECT_EQ(view.shows_bubble(), c.bubble) << c.name;
+        EXPECT_EQ(view.shows_rage(), c.rage) << c.name;
+        EXPECT_EQ(view.phase_pips(), c.pips) << c.name;
+        // The state ends: the look goes.
+        *m.logic = EnemyLogic(m.data, m.path, Vec2(30.0f, 0.0f), 1.0f);
+        view.update(0.016f, frame);
+        EXPECT_FALSE(view.shows_mound() || view.shows_bubble() || view.shows_rage() || view.phase_pips() > 0) << c.name;
+        view.remove();
+    }
+    // A monster of rank 0 shows no phase pips even when a phase is set.
+    Monster plain;
+    EnemyView view(kit, world, *plain.logic);
+    plain.logic->phase = 1;
+    view.update(0.016f, frame);
+    EXPECT_EQ(view.phase_pips(), 0);
+    view.remove();
+}
+
+// Burning, poisoned and slowed show on the figure too, so they read without the marks' colours; a
+// hidden monster shows none of them.
+TEST(EnemyView, StatusShowsOnTheFigure) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    Monster m;
+    EnemyView view(kit, world, *m.logic);
+    EnemyLogic& e = *m.logic;
+    e.dots.push_back({"burn", 5.0f, 3.0f, 0});
+    view.update(0.016f, frame);
+    EXPECT_TRUE(view.shows_flames());
+    EXPECT_FALSE(view.shows_poison_bubbles() || view.shows_chill());
+    e.dots.push_back({"poison", 2.0f, 3.0f, 0});
+    e.slow = 0.3f;
+    e.slow_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_TRUE(view.shows_flames() && view.shows_poison_bubbles() && view.shows_chill());
+    e.burrow_timer = 1.0f;
+    view.update(0.016f, frame);
+    EXPECT_FALSE(view.shows_flames() || view.shows_poison_bubbles() || view.shows_chill());
+    e.burrow_timer = 0.0f;
+    e.dots.clear();
+    e.slow_timer = 0.0f;
+    view.update(0.016f, frame);
+    EXPECT_FALSE(view.shows_flames() || view.shows_poison_bubbles() || view.shows_chill());
+    view.remove();
+}
+
+// A stealthed monster's faint figure breathes between two alphas instead of standing still.
+TEST(EnemyView, StealthShimmers) {
+    ShapeKit kit;
+    engine::Node world;
+    const ViewFrame frame;
+    Monster m;
+    m.logic->stealthed = true;
+    EnemyView view(kit, world, *m.logic);
+    float low = 1.0f, high = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        view.update(1.0f / 60.0f, frame);
+        low = std::min(low, view.shimmer());
+        high = std::max(high, view.shimmer());
+        EXPECT_GE(view.shimmer(), EnemyView::SHIMMER_LOW - 1e-4f);
+        EXPECT_LE(view.shimmer(), EnemyView::SHIMMER_HIGH + 1e-4f);
+    }
+    EXPECT_GT(high - low, 0.15f);
+    m.logic->revealed = true;
+    view.update(1.0f / 60.0f, frame);
+    EXPECT_FLOAT_EQ(view.shimmer(), 1.0f);
+    view.remove();
 }
 
 }  // namespace
