@@ -14,6 +14,7 @@
 #include "src/level/level.h"
 #include "src/level/map_mechanics.h"
 #include "src/level/null_presenter.h"
+#include "src/level/round_save.h"
 #include "src/progression/progress.h"
 
 namespace {
@@ -174,6 +175,25 @@ void BM_EndlessLateWaveFrame(benchmark::State& state) {
     measure_frames(state, round, 300);
 }
 BENCHMARK(BM_EndlessLateWaveFrame)->Unit(benchmark::kMillisecond);
+
+// A wave start writes the whole field: at a late endless wave that is 2,000 monsters and the shots
+// in flight. Written in memory, so the figure is the round's own work, not the storage's.
+void BM_RoundSaveLateEndless(benchmark::State& state) {
+    BusyRound round(2000, 100, "", 80);
+    round.keep_load(300);
+    RoundSave::testing = true;
+    bool written = true;
+    for (auto _ : state) {
+        written = RoundSave::save_level(*round.level) && written;
+        benchmark::ClobberMemory();
+    }
+    if (!written || RoundSave::info().empty()) state.SkipWithError("the save was not written");
+    RoundSave::clear();
+    RoundSave::testing = false;
+    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
+    state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
+}
+BENCHMARK(BM_RoundSaveLateEndless)->Unit(benchmark::kMillisecond);
 
 void measure_frames(benchmark::State& state, BusyRound& round, size_t shots) {
     // Warm up so that the pools and buffers have their steady size.

@@ -27,9 +27,20 @@ void append_real(std::string& out, double v) {
     if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
+bool plain(unsigned char c) { return c >= 0x20 && c != 0x7f && c != '"' && c != '\\'; }
+
 void append_quoted(std::string& out, std::string_view s) {
     out += '"';
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        // Long texts (a saved round's fields) are mostly plain: copy each run at once.
+        size_t run = i;
+        while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+        if (run > i) {
+            out.append(s.substr(i, run - i));
+            i = run;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(s[i++]);
         switch (c) {
             case '"':
                 out += "\\\"";

@@ -15,11 +15,13 @@ int digit(char c) {
 }  // namespace
 
 void StateWriter::_word(uint64_t bits, int bytes) {
+    char digits[16];
     for (int i = 0; i < bytes; ++i) {
         const auto byte = static_cast<unsigned>((bits >> (8 * i)) & 0xffu);
-        _text += DIGITS[byte >> 4];
-        _text += DIGITS[byte & 0xfu];
+        digits[2 * i] = DIGITS[byte >> 4];
+        digits[2 * i + 1] = DIGITS[byte & 0xfu];
     }
+    _text.append(digits, static_cast<size_t>(2 * bytes));
 }
 
 void StateWriter::add(float v) { _word(std::bit_cast<uint32_t>(v), 4); }
