@@ -79,6 +79,7 @@ uint64_t Level::state_hash() const {
     h.add(_seen_all.size());
     h.add(_pending_spawns.size());
     h.add(_pending_areas.size());
+    _hash_spells(h);
     return h.value();
 }
 

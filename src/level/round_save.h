@@ -4,6 +4,10 @@
 
 #include "engine/core/cfg_value.h"
 
+namespace eld::engine {
+class CfgFile;
+}
+
 namespace eld {
 
 class Level;
@@ -35,6 +39,11 @@ public:
     static std::string kept_aside_path();
     // Tells saves of other content apart: the map record, its grid and routes, the size of its wave set.
     static std::string content_tag(const Level& level);
+
+private:
+    template <class Put>
+    static void save_spells(const Level& level, Put& put);
+    static void restore_spells(Level& level, const engine::CfgFile& cfg);
 };
 
 }  // namespace eld
