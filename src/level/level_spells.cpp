@@ -103,8 +103,9 @@ void Level::_update_spellbook(float delta) {
 }
 
 void Level::_update_meteors(float delta) {
-    // An impact may drop small meteors, which join the list: walk it by index.
-    for (size_t i = 0; i < _meteors.size();) {
+    // An impact may drop small meteors at the end of the list; they start falling in the next step.
+    size_t falling = _meteors.size();
+    for (size_t i = 0; i < falling;) {
         _meteors[i].time_left -= delta;
         if (_meteors[i].time_left > 0.0f) {
             ++i;
@@ -112,6 +113,7 @@ void Level::_update_meteors(float delta) {
         }
         FallingMeteor landed = std::move(_meteors[i]);
         _meteors.erase(_meteors.begin() + static_cast<std::ptrdiff_t>(i));
+        --falling;
         if (!_game_over) _meteor_impact(landed);
     }
 }
