@@ -82,10 +82,12 @@ void LevelHud::_build_top() {
     _power_bar->fill = Color(0.45f, 0.9f, 1.0f, 1.0f);
     _gold = HudStyle::label(col, "💰 0", 34.0f, "gold");
     _gold->set_align(HAlign::LEFT);
-    _mana_bar = col->add<ProgressBar>();
+    // Narrower than the column, kept to its left edge under the gold.
+    auto* mana_row = col->add<Row>(0.0f);
+    mana_row->mouse_filter = MouseFilter::IGNORE;
+    _mana_bar = mana_row->add<ProgressBar>();
     _mana_bar->name = "mana_bar";
     _mana_bar->custom_min_size = Vec2(300.0f, 28.0f);
-    _mana_bar->fill_cross = false;
     _mana_bar->set_range(0.0f, SpellBook::MAX_MANA);
     _mana_bar->set_value(SpellBook::START_MANA);
     _mana_bar->background = HudStyle::bar_back();

@@ -86,6 +86,7 @@ void LevelScreen::enter(Engine& engine) {
     _range = std::make_unique<RangeDisc>(_kit, *_round);
     _mechanics = std::make_unique<MechanicsView>(_kit, *_round);
     _spell_fx = std::make_unique<SpellEffectsView>(_kit, *_round);
+    _spell_fx->ground_height = [this](Vec2 p) { return _level ? _level->grid->ground_height(p) : 0.0f; };
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     Store::set_video_service(&_video);
     _start_round();

@@ -64,7 +64,7 @@ void SpellDrag::update(Vec2 ui_pos) {
         _allowed = _allowed && on_path;
         if (!over_bar && !on_path) _hud.set_info(GUARDIAN_ON_PATH);
     }
-    circle->position = Vec3(_point.x, 0.08f, _point.y);
+    circle->position = Vec3(_point.x, 0.08f + _level.grid->ground_height(_point), _point.y);
     Color tint = s.color;
     tint.a = 0.25f;
     circle->tint = _allowed ? tint : REFUSED;

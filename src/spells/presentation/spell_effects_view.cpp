@@ -46,10 +46,12 @@ SpellEffectsView::SpellEffectsView(ShapeKit& kit, Node& parent) : _kit(kit) {
     MaterialPtr scorch = make_material(Color(1.0f), 1.0f);
     scorch->transparent = true;
     scorch->receive_shadows = false;
-    _scorch = _root->add<InstancedGroup>(_kit.mesh(ShapeKit::DISC), scorch);
+    // Round at every detail level: a flat disc of its own rather than the kit's low cylinder.
+    MeshPtr disc = unit_ring(0.0f);
+    _scorch = _root->add<InstancedGroup>(disc, scorch);
     _scorch->name = "crater_scorch";
     _scorch->cast_shadow = false;
-    _embers = _root->add<InstancedGroup>(unit_ring(0.0f), ShapeKit::fading_glow(CRATER_COLOR, 2.5f));
+    _embers = _root->add<InstancedGroup>(disc, ShapeKit::fading_glow(CRATER_COLOR, 2.5f));
     _embers->name = "crater_embers";
     _embers->cast_shadow = false;
     MaterialPtr ring = ShapeKit::fading_glow(Color(1.0f), 2.0f);
@@ -73,18 +75,26 @@ void SpellEffectsView::meteor_falling(Vec3 from, Vec3 to, float seconds) {
     _meteors.push_back({from, to, std::max(seconds, 0.01f), 0.0f});
 }
 
-void SpellEffectsView::crater_added(int id, Vec3 at, float radius) { _craters.push_back({id, at, radius, 0.0f}); }
+Vec3 SpellEffectsView::_on_ground(Vec3 at) const {
+    return ground_height ? at + Vec3(0.0f, ground_height(Vec2(at.x, at.z)), 0.0f) : at;
+}
+
+void SpellEffectsView::crater_added(int id, Vec3 at, float radius) {
+    _craters.push_back({id, _on_ground(at), radius, 0.0f});
+}
 
 void SpellEffectsView::crater_removed(int id) {
     std::erase_if(_craters, [id](const Crater& c) { return c.id == id; });
 }
 
-void SpellEffectsView::ring(Vec3 at, float radius, Color color) { _rings.push_back({at, radius, 0.0f, color}); }
+void SpellEffectsView::ring(Vec3 at, float radius, Color color) {
+    _rings.push_back({_on_ground(at), radius, 0.0f, color});
+}
 
 void SpellEffectsView::guardian_added(const StoneGuardian& guardian, Vec2 facing) {
     Node* root = _root->add<Node>();
     root->name = "stone_guardian";
-    root->position = Vec3(guardian.pos.x, 0.0f, guardian.pos.y);
+    root->position = _on_ground(Vec3(guardian.pos.x, 0.0f, guardian.pos.y));
     const float yaw = glm::length(facing) > 1e-4f ? std::atan2(facing.x, facing.y) : 0.0f;
     root->rotation = glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f));
     // A squat golem of rough blocks: legs, body, arms, head and two glowing eyes, facing +z.
@@ -145,10 +155,10 @@ void SpellEffectsView::_rebuild_instances() {
     _scorch->clear();
     _embers->clear();
     for (const Crater& c : _craters) {
-        _scorch->add_instance(placed(c.at, Vec3(2.0f * c.radius, 0.02f, 2.0f * c.radius)), SCORCH_COLOR);
+        _scorch->add_instance(placed(c.at + Vec3(0.0f, 0.03f, 0.0f), Vec3(c.radius, 1.0f, c.radius)), SCORCH_COLOR);
         // Embers that pulse while the ground burns.
         const float pulse = 0.75f + 0.25f * std::sin(c.age * 7.0f + float(c.id));
-        _embers->add_instance(placed(c.at + Vec3(0.0f, 0.015f, 0.0f), Vec3(c.radius * 0.85f, 1.0f, c.radius * 0.85f)),
+        _embers->add_instance(placed(c.at + Vec3(0.0f, 0.06f, 0.0f), Vec3(c.radius * 0.85f, 1.0f, c.radius * 0.85f)),
                               Color(1.0f, 1.0f, 1.0f, 0.7f * pulse));
     }
     _ring_group->clear();

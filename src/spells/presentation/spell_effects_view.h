@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,6 +41,8 @@ public:
     // The figure reads the guardian until guardian_removed; facing is the way it looks along the ground.
     void guardian_added(const StoneGuardian& guardian, Vec2 facing);
     void guardian_removed(const StoneGuardian& guardian);
+    // The height of the ground at a point (hills); the round's effects come at ground level 0.
+    std::function<float(Vec2)> ground_height;
     // Moves everything on by the game time that passed.
     void update(float game_dt);
 
@@ -84,6 +87,8 @@ private:
     float _time = 0.0f;
 
     void _rebuild_instances();
+    // The point lifted onto the ground there.
+    Vec3 _on_ground(Vec3 at) const;
 };
 
 }  // namespace eld
