@@ -137,9 +137,9 @@ public:
     // --- spells and stone guardians (level_spells.cpp)
     // Every spell a round may hold, in spell-bar order; research decides which the book gets.
     static constexpr std::array<const char*, 9> SPELL_PATHS = {
-        "data/spells/lightning", "data/spells/meteor", "data/spells/frost_nova",
-        "data/spells/repair_rain", "data/spells/shockwave", "data/spells/war_cry",
-        "data/spells/time_warp", "data/spells/stone_guardian", "data/spells/wrath"};
+        "data/spells/lightning",   "data/spells/meteor",         "data/spells/frost_nova",
+        "data/spells/repair_rain", "data/spells/shockwave",      "data/spells/war_cry",
+        "data/spells/time_warp",   "data/spells/stone_guardian", "data/spells/wrath"};
     // A stone guardian snaps onto a route this close to its centre line.
     static constexpr float GUARDIAN_SNAP = 0.9f;
     // No guardian closer than this to its route's start (the portal).

@@ -180,8 +180,7 @@ bool Level::cast_spell(const std::shared_ptr<const SpellData>& spell, Vec2 point
         return false;
     }
     if (base.kind == SpellData::SHOCKWAVE) {
-        SpellBook::at_citadel(enemies, map_data->citadel_pos, map_data->citadel_radius, boosted.radius,
-                              _spell_targets);
+        SpellBook::at_citadel(enemies, map_data->citadel_pos, map_data->citadel_radius, boosted.radius, _spell_targets);
         if (_spell_targets.empty()) {
             banner(NO_TARGET_SHOCKWAVE, 1.5f);
             return false;
@@ -374,7 +373,8 @@ void Level::_cast_repair(const SpellData& spell, int level, Vec2 point) {
 void Level::_cast_guardian(const SpellData& spell, int level, float distance, int route) {
     _place_guardian(distance, route, spell.power, spell.duration);
     // A second one a little closer to the portal, never at its very start.
-    if (level >= 20) _place_guardian(std::max(distance - StoneGuardian::REACH, 0.5f), route, spell.power, spell.duration);
+    if (level >= 20)
+        _place_guardian(std::max(distance - StoneGuardian::REACH, 0.5f), route, spell.power, spell.duration);
 }
 
 void Level::_place_guardian(float distance, int route, float hp, float seconds) {

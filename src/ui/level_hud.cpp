@@ -456,8 +456,9 @@ void LevelHud::set_spells(const std::vector<std::shared_ptr<const SpellData>>& s
     };
     for (const auto& s : spells) {
         if (!s || s == emergency) continue;
-        make(_spell_bar, s, HudStyle::fmt("%s\n%s\n🔷 %d", s->icon.c_str(), s->short_name.c_str(),
-                                          static_cast<int>(Economy::round_cost(s->mana))));
+        make(_spell_bar, s,
+             HudStyle::fmt("%s\n%s\n🔷 %d", s->icon.c_str(), s->short_name.c_str(),
+                           static_cast<int>(Economy::round_cost(s->mana))));
     }
     if (!emergency) return;
     // An even count leaves the ordinary spells odd in number: the last cell stays empty.
@@ -479,9 +480,8 @@ void LevelHud::set_spells(const std::vector<std::shared_ptr<const SpellData>>& s
         b->border_color = Color(1.0f, 0.85f, 0.35f, 1.0f);
     }
     gold.font_size = 20.0f;
-    auto* wide = _wide_holder->add<SpellButton>(emergency, HudStyle::fmt("%s %s\nkostenlos", emergency->icon.c_str(),
-                                                                         emergency->short_name.c_str()),
-                                                &gold);
+    auto* wide = _wide_holder->add<SpellButton>(
+        emergency, HudStyle::fmt("%s %s\nkostenlos", emergency->icon.c_str(), emergency->short_name.c_str()), &gold);
     wide->name = "spell_" + emergency->id;
     wide->place(Anchor::FULL, Vec2(0.0f));
     if (emergency->targeted)

@@ -81,86 +81,103 @@ TEST_P(NineSpells, ACastSpendsItsManaStartsItsCooldownAndDoesItsWork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Round, NineSpells,
-    ::testing::Values(
-        SpellCase{"lightning", {5.6f, 5.0f}, 0.0f,
-                  [](SpellRound& r) {
-                      // The nearest monster alone, by the spell's power.
-                      EXPECT_FLOAT_EQ(lost(r.a), r.level->spell("lightning")->power);
-                      EXPECT_FLOAT_EQ(lost(r.b), 0.0f);
-                      EXPECT_EQ(r.view.count("bolt"), 1);
-                  }},
-        SpellCase{"meteor", {6.0f, 5.0f}, 0.0f,
-                  [](SpellRound& r) {
-                      // Still falling: nothing struck yet.
-                      EXPECT_EQ(r.level->meteors_falling(), 1);
-                      EXPECT_FLOAT_EQ(lost(r.a), 0.0f);
-                      SpellRound::run(*r.level, 0.65f);
-                      EXPECT_EQ(r.level->meteors_falling(), 0);
-                      EXPECT_FLOAT_EQ(lost(r.a), r.level->spell("meteor")->power);
-                      EXPECT_FLOAT_EQ(lost(r.b), r.level->spell("meteor")->power);
-                      EXPECT_FLOAT_EQ(lost(r.c), 0.0f);
-                      // No crater below research level 10.
-                      EXPECT_EQ(r.view.count("crater_added"), 0);
-                  }},
-        SpellCase{"frost_nova", {6.0f, 5.0f}, 0.0f,
-                  [](SpellRound& r) {
-                      const float d = r.level->spell("frost_nova")->duration;
-                      EXPECT_FLOAT_EQ(r.a->freeze_timer, d);
-                      EXPECT_FLOAT_EQ(r.b->freeze_timer, d);
-                      EXPECT_FLOAT_EQ(r.c->freeze_timer, 0.0f);
-                      EXPECT_FLOAT_EQ(r.a->vuln, 0.0f);
-                  }},
-        SpellCase{"repair_rain", {6.5f, 9.5f}, 0.0f,
-                  [](SpellRound& r) {
-                      // Cast on an undamaged tower: nothing to do, and said so.
-                      EXPECT_TRUE(r.view.has("banner", "🔧 Hier war nichts beschädigt"));
-                  }},
-        SpellCase{"shockwave", {}, 0.0f,
-                  [](SpellRound& r) {
-                      const auto& s = *r.level->spell("shockwave");
-                      EXPECT_FLOAT_EQ(r.wall->distance, 15.5f - s.power);
-                      EXPECT_FLOAT_EQ(r.wall->stun_timer, s.duration);
-                      EXPECT_FLOAT_EQ(r.c->stun_timer, 0.0f);
-                      EXPECT_EQ(r.view.count("vibrate"), 1);
-                  }},
-        SpellCase{"war_cry", {}, 0.0f,
-                  [](SpellRound& r) {
-                      EXPECT_FLOAT_EQ(r.level->war_cry_left(), r.level->spell("war_cry")->duration);
-                      EXPECT_FLOAT_EQ(r.level->war_cry_range(), 1.0f);
-                      EXPECT_EQ(r.view.count("sparkle"), 1);
-                      SpellRound::run(*r.level, Level::STEP);
-                      EXPECT_FLOAT_EQ(r.tower_->haste, 1.5f);
-                  }},
-        SpellCase{"time_warp", {}, 0.0f,
-                  [](SpellRound& r) {
-                      const auto& s = *r.level->spell("time_warp");
-                      for (const EnemyLogic* m : {r.a, r.c, r.wall}) {
-                          EXPECT_FLOAT_EQ(m->slow, s.power);
-                          EXPECT_FLOAT_EQ(m->slow_timer, s.duration);
-                      }
-                      // The towers' power boost waits for research level 10.
-                      EXPECT_FLOAT_EQ(r.level->time_warp_left(), 0.0f);
-                  }},
-        SpellCase{"stone_guardian", {}, 9.0f,
-                  [](SpellRound& r) {
-                      ASSERT_EQ(r.level->guardians.size(), 1u);
-                      EXPECT_FLOAT_EQ(r.level->guardians[0]->distance, 9.0f);
-                      r.walk_all();
-                      SpellRound::run(*r.level, 2.0f);
-                      // Held 0.5 before it, and struck there.
-                      EXPECT_LE(r.a->distance, 8.5f + 1e-4f);
-                      EXPECT_GE(r.a->distance, 8.4f);
-                      EXPECT_GT(lost(r.a), 0.0f);
-                      EXPECT_LT(r.level->guardians[0]->hp, r.level->guardians[0]->max_hp);
-                  }},
-        SpellCase{"wrath", {}, 0.0f,
-                  [](SpellRound& r) {
-                      const auto& s = *r.level->spell("wrath");
-                      EXPECT_FLOAT_EQ(r.a->distance, 5.0f - s.duration);
-                      EXPECT_FLOAT_EQ(lost(r.a), s.power);
-                      EXPECT_FLOAT_EQ(lost(r.c), s.power);
-                      EXPECT_TRUE(r.view.has("banner", "✦ Zorn des Eldkristalls! ✦"));
-                  }}),
+    ::testing::Values(SpellCase{"lightning",
+                                {5.6f, 5.0f},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    // The nearest monster alone, by the spell's power.
+                                    EXPECT_FLOAT_EQ(lost(r.a), r.level->spell("lightning")->power);
+                                    EXPECT_FLOAT_EQ(lost(r.b), 0.0f);
+                                    EXPECT_EQ(r.view.count("bolt"), 1);
+                                }},
+                      SpellCase{"meteor",
+                                {6.0f, 5.0f},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    // Still falling: nothing struck yet.
+                                    EXPECT_EQ(r.level->meteors_falling(), 1);
+                                    EXPECT_FLOAT_EQ(lost(r.a), 0.0f);
+                                    SpellRound::run(*r.level, 0.65f);
+                                    EXPECT_EQ(r.level->meteors_falling(), 0);
+                                    EXPECT_FLOAT_EQ(lost(r.a), r.level->spell("meteor")->power);
+                                    EXPECT_FLOAT_EQ(lost(r.b), r.level->spell("meteor")->power);
+                                    EXPECT_FLOAT_EQ(lost(r.c), 0.0f);
+                                    // No crater below research level 10.
+                                    EXPECT_EQ(r.view.count("crater_added"), 0);
+                                }},
+                      SpellCase{"frost_nova",
+                                {6.0f, 5.0f},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    const float d = r.level->spell("frost_nova")->duration;
+                                    EXPECT_FLOAT_EQ(r.a->freeze_timer, d);
+                                    EXPECT_FLOAT_EQ(r.b->freeze_timer, d);
+                                    EXPECT_FLOAT_EQ(r.c->freeze_timer, 0.0f);
+                                    EXPECT_FLOAT_EQ(r.a->vuln, 0.0f);
+                                }},
+                      SpellCase{"repair_rain",
+                                {6.5f, 9.5f},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    // Cast on an undamaged tower: nothing to do, and said so.
+                                    EXPECT_TRUE(r.view.has("banner", "🔧 Hier war nichts beschädigt"));
+                                }},
+                      SpellCase{"shockwave",
+                                {},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    const auto& s = *r.level->spell("shockwave");
+                                    EXPECT_FLOAT_EQ(r.wall->distance, 15.5f - s.power);
+                                    EXPECT_FLOAT_EQ(r.wall->stun_timer, s.duration);
+                                    EXPECT_FLOAT_EQ(r.c->stun_timer, 0.0f);
+                                    EXPECT_EQ(r.view.count("vibrate"), 1);
+                                }},
+                      SpellCase{"war_cry",
+                                {},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    EXPECT_FLOAT_EQ(r.level->war_cry_left(), r.level->spell("war_cry")->duration);
+                                    EXPECT_FLOAT_EQ(r.level->war_cry_range(), 1.0f);
+                                    EXPECT_EQ(r.view.count("sparkle"), 1);
+                                    SpellRound::run(*r.level, Level::STEP);
+                                    EXPECT_FLOAT_EQ(r.tower_->haste, 1.5f);
+                                }},
+                      SpellCase{"time_warp",
+                                {},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    const auto& s = *r.level->spell("time_warp");
+                                    for (const EnemyLogic* m : {r.a, r.c, r.wall}) {
+                                        EXPECT_FLOAT_EQ(m->slow, s.power);
+                                        EXPECT_FLOAT_EQ(m->slow_timer, s.duration);
+                                    }
+                                    // The towers' power boost waits for research level 10.
+                                    EXPECT_FLOAT_EQ(r.level->time_warp_left(), 0.0f);
+                                }},
+                      SpellCase{"stone_guardian",
+                                {},
+                                9.0f,
+                                [](SpellRound& r) {
+                                    ASSERT_EQ(r.level->guardians.size(), 1u);
+                                    EXPECT_FLOAT_EQ(r.level->guardians[0]->distance, 9.0f);
+                                    r.walk_all();
+                                    SpellRound::run(*r.level, 2.0f);
+                                    // Held 0.5 before it, and struck there.
+                                    EXPECT_LE(r.a->distance, 8.5f + 1e-4f);
+                                    EXPECT_GE(r.a->distance, 8.4f);
+                                    EXPECT_GT(lost(r.a), 0.0f);
+                                    EXPECT_LT(r.level->guardians[0]->hp, r.level->guardians[0]->max_hp);
+                                }},
+                      SpellCase{"wrath",
+                                {},
+                                0.0f,
+                                [](SpellRound& r) {
+                                    const auto& s = *r.level->spell("wrath");
+                                    EXPECT_FLOAT_EQ(r.a->distance, 5.0f - s.duration);
+                                    EXPECT_FLOAT_EQ(lost(r.a), s.power);
+                                    EXPECT_FLOAT_EQ(lost(r.c), s.power);
+                                    EXPECT_TRUE(r.view.has("banner", "✦ Zorn des Eldkristalls! ✦"));
+                                }}),
     [](const auto& info) { return std::string(info.param.id); });
 
 TEST_F(SpellRound, RepairRainMendsDamagedTowersInItsCircleAndWrathSparesBosses) {
@@ -304,12 +321,21 @@ TEST_F(SpellRound, RefusedCastsShowTheirReasonAndSpendNothing) {
         const char* banner;
     };
     const std::vector<Refusal> cases = {
-        {"too little mana", [&] { level->spellbook->mana = 10.0f; }, lightning, {5.5f, 5.0f},
+        {"too little mana",
+         [&] { level->spellbook->mana = 10.0f; },
+         lightning,
+         {5.5f, 5.0f},
          "⚡ Blitzschlag: Zu wenig Mana (25 nötig)"},
         {"no monster in the circle", [] {}, lightning, {2.0f, 1.0f}, "⚡ Kein Monster im Kreis – kein Mana verbraucht"},
-        {"cooling down", [&] { level->spellbook->set_cooldown(*lightning, 4.2f); }, lightning, {5.5f, 5.0f},
+        {"cooling down",
+         [&] { level->spellbook->set_cooldown(*lightning, 4.2f); },
+         lightning,
+         {5.5f, 5.0f},
          "⚡ Blitzschlag: Lädt noch 5 s"},
-        {"emergency spell used", [&] { level->spellbook->cast(*wrath); }, wrath, {},
+        {"emergency spell used",
+         [&] { level->spellbook->cast(*wrath); },
+         wrath,
+         {},
          "🌩 Zorn der Götter: Schon benutzt – wieder in der nächsten Partie"},
     };
     for (const Refusal& k : cases) {

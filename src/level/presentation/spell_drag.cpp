@@ -22,9 +22,9 @@ bool SpellDrag::start(std::shared_ptr<const SpellData> spell, Vec2 ui_pos) {
     if (!spell || _level.is_over() || !_level.spellbook) return false;
     const SpellData& s = *spell;
     if (!_level.spellbook->can_cast(s)) {
-        _level.banner(HudStyle::fmt("%s %s: %s", s.icon.c_str(), s.display_name.c_str(),
-                                    _level.spellbook->reason(s).c_str()),
-                      1.5f);
+        _level.banner(
+            HudStyle::fmt("%s %s: %s", s.icon.c_str(), s.display_name.c_str(), _level.spellbook->reason(s).c_str()),
+            1.5f);
         return false;
     }
     _spell = std::move(spell);

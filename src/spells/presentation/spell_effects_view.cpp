@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh.h"
@@ -131,10 +130,9 @@ void SpellEffectsView::update(float dt) {
         const float rise = std::clamp(f.age / RISE_SECONDS, 0.0f, 1.0f);
         f.root->scale = Vec3(1.0f, 0.1f + 0.9f * rise, 1.0f);
         // A battered guardian shakes more.
-        const float sway = 0.04f * (1.0f - std::clamp(f.guardian->hp_ratio(), 0.0f, 1.0f)) *
-                           std::sin(_time * 9.0f + f.sway_phase);
-        f.root->rotation =
-            glm::angleAxis(f.yaw, Vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(sway, Vec3(0.0f, 0.0f, 1.0f));
+        const float sway =
+            0.04f * (1.0f - std::clamp(f.guardian->hp_ratio(), 0.0f, 1.0f)) * std::sin(_time * 9.0f + f.sway_phase);
+        f.root->rotation = glm::angleAxis(f.yaw, Vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(sway, Vec3(0.0f, 0.0f, 1.0f));
     }
     _rebuild_instances();
 }

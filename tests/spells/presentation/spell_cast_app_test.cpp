@@ -59,17 +59,22 @@ TEST(SpellCastApp, AMeteorDraggedOntoTheMapFallsAndBurnsAndADropOnTheBarCostsNot
 
     std::ostringstream js;
     js << "[\n";
-    js << R"({"at": 0.3, "type": "press", "control": "spell_meteor"},)" << "\n";
+    js << R"({"at": 0.3, "type": "press", "control": "spell_meteor"},)"
+       << "\n";
     for (int i = 1; i <= 6; ++i) js << move_to(0.3 + 0.05 * i, glm::mix(Vec2(ui.x - 120.0f, 200.0f), finger, i / 6.0f));
-    js << R"({"at": 0.7, "type": "screenshot", "name": "spell_drag_circle"},)" << "\n";
+    js << R"({"at": 0.7, "type": "screenshot", "name": "spell_drag_circle"},)"
+       << "\n";
     js << R"({"at": 0.72, "type": "release", )" << test::at_point(finger) << "},\n";
     // The meteor falls for 0.6 s; its crater burns for 3.5 s after.
-    js << R"({"at": 1.6, "type": "screenshot", "name": "meteor_crater"},)" << "\n";
+    js << R"({"at": 1.6, "type": "screenshot", "name": "meteor_crater"},)"
+       << "\n";
     // Lightning dragged out and let go over the spell bar again: called off.
-    js << R"({"at": 2.0, "type": "press", "control": "spell_lightning"},)" << "\n";
+    js << R"({"at": 2.0, "type": "press", "control": "spell_lightning"},)"
+       << "\n";
     js << move_to(2.1, finger) << move_to(2.2, Vec2(ui.x - 120.0f, 180.0f));
     js << R"({"at": 2.3, "type": "release", )" << test::at_point(Vec2(ui.x - 120.0f, 180.0f)) << "},\n";
-    js << R"({"at": 2.5, "type": "screenshot", "name": "spell_bar"})" << "\n]\n";
+    js << R"({"at": 2.5, "type": "screenshot", "name": "spell_bar"})"
+       << "\n]\n";
     test::TempDir dir;
     dir.write("spells.json", js.str());
 
@@ -141,11 +146,11 @@ TEST(SpellCastApp, DragsAndTapsThatMayNotCastSayWhyAndSpendNothing) {
         Vec2 at;
         const char* info;
     };
-    for (const Drop& d : {Drop{"over the spell bar", meteor, over_spell_bar, "Loslassen = abbrechen"},
-                          Drop{"over the build bar", meteor, over_build_bar, "Loslassen = abbrechen"},
-                          Drop{"off the map", meteor, finger_over(Vec2(-30.0f, -30.0f)), nullptr},
-                          Drop{"guardian beside the path", guardian, finger_over(beside),
-                               "Den Steinwächter auf den Weg stellen"}}) {
+    for (const Drop& d :
+         {Drop{"over the spell bar", meteor, over_spell_bar, "Loslassen = abbrechen"},
+          Drop{"over the build bar", meteor, over_build_bar, "Loslassen = abbrechen"},
+          Drop{"off the map", meteor, finger_over(Vec2(-30.0f, -30.0f)), nullptr},
+          Drop{"guardian beside the path", guardian, finger_over(beside), "Den Steinwächter auf den Weg stellen"}}) {
         SCOPED_TRACE(d.what);
         ASSERT_TRUE(screen.start_spell_drag(d.spell, d.at));
         EXPECT_FALSE(screen.spell_drag()->drop_allowed());
