@@ -106,7 +106,7 @@ void SpellEffectsView::guardian_added(const StoneGuardian& guardian, Vec2 facing
     }
     _kit.part(root, ShapeKit::BOX, Vec3(0.0f, 0.66f, 0.0f), Vec3(0.62f, 0.56f, 0.4f), tint, _stone);
     _kit.part(root, ShapeKit::BOX, Vec3(0.0f, 1.08f, 0.02f), Vec3(0.34f, 0.28f, 0.3f), tint, _stone);
-    root->scale = Vec3(1.0f, 0.1f, 1.0f);
+    root->scale = Vec3(FIGURE_SCALE, 0.1f * FIGURE_SCALE, FIGURE_SCALE);
     _figures.push_back({&guardian, root, 0.0f, static_cast<float>(_figures.size()) * 1.7f, yaw});
 }
 
@@ -128,7 +128,7 @@ void SpellEffectsView::update(float dt) {
     for (Figure& f : _figures) {
         f.age += dt;
         const float rise = std::clamp(f.age / RISE_SECONDS, 0.0f, 1.0f);
-        f.root->scale = Vec3(1.0f, 0.1f + 0.9f * rise, 1.0f);
+        f.root->scale = Vec3(FIGURE_SCALE, (0.1f + 0.9f * rise) * FIGURE_SCALE, FIGURE_SCALE);
         // A battered guardian shakes more.
         const float sway =
             0.04f * (1.0f - std::clamp(f.guardian->hp_ratio(), 0.0f, 1.0f)) * std::sin(_time * 9.0f + f.sway_phase);

@@ -28,6 +28,8 @@ public:
     static constexpr float RING_SECONDS = 0.6f;
     // Seconds a guardian takes to rise from a tenth of its height.
     static constexpr float RISE_SECONDS = 0.35f;
+    // The golem stands a little taller than a goblin.
+    static constexpr float FIGURE_SCALE = 1.3f;
 
     SpellEffectsView(ShapeKit& kit, engine::Node& parent);
     ~SpellEffectsView();

@@ -57,23 +57,27 @@ TEST(SpellCastApp, AMeteorDraggedOntoTheMapFallsAndBurnsAndADropOnTheBarCostsNot
     ASSERT_TRUE(aim);
     const Vec2 finger = *aim + Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET);
 
+    const Vec2 bar_spot(ui.x - 120.0f, 180.0f);
     std::ostringstream js;
     js << "[\n";
-    js << R"({"at": 0.3, "type": "press", "control": "spell_meteor"},)"
+    // Lightning dragged out onto the map and let go over the spell bar again: called off.
+    js << R"({"at": 0.3, "type": "press", "control": "spell_lightning"},)"
        << "\n";
-    for (int i = 1; i <= 6; ++i) js << move_to(0.3 + 0.05 * i, glm::mix(Vec2(ui.x - 120.0f, 200.0f), finger, i / 6.0f));
-    js << R"({"at": 0.7, "type": "screenshot", "name": "spell_drag_circle"},)"
+    js << move_to(0.4, finger) << move_to(0.5, bar_spot);
+    js << R"({"at": 0.6, "type": "release", )" << test::at_point(bar_spot) << "},\n";
+    js << R"({"at": 0.8, "type": "press", "control": "spell_meteor"},)"
        << "\n";
-    js << R"({"at": 0.72, "type": "release", )" << test::at_point(finger) << "},\n";
+    for (int i = 1; i <= 6; ++i) js << move_to(0.8 + 0.05 * i, glm::mix(Vec2(ui.x - 120.0f, 200.0f), finger, i / 6.0f));
+    js << R"({"at": 1.2, "type": "screenshot", "name": "spell_drag_circle"},)"
+       << "\n";
+    js << R"({"at": 1.22, "type": "release", )" << test::at_point(finger) << "},\n";
     // The meteor falls for 0.6 s; its crater burns for 3.5 s after.
-    js << R"({"at": 1.6, "type": "screenshot", "name": "meteor_crater"},)"
+    js << R"({"at": 2.1, "type": "screenshot", "name": "meteor_crater"},)"
        << "\n";
-    // Lightning dragged out and let go over the spell bar again: called off.
-    js << R"({"at": 2.0, "type": "press", "control": "spell_lightning"},)"
+    // Too little mana left for lightning: no drag, the banner says why.
+    js << R"({"at": 2.4, "type": "press", "control": "spell_lightning"}, {"at": 2.45, "type": "release"},)"
        << "\n";
-    js << move_to(2.1, finger) << move_to(2.2, Vec2(ui.x - 120.0f, 180.0f));
-    js << R"({"at": 2.3, "type": "release", )" << test::at_point(Vec2(ui.x - 120.0f, 180.0f)) << "},\n";
-    js << R"({"at": 2.5, "type": "screenshot", "name": "spell_bar"})"
+    js << R"({"at": 2.7, "type": "screenshot", "name": "spell_bar"})"
        << "\n]\n";
     test::TempDir dir;
     dir.write("spells.json", js.str());
@@ -96,18 +100,86 @@ TEST(SpellCastApp, AMeteorDraggedOntoTheMapFallsAndBurnsAndADropOnTheBarCostsNot
         lightning_cd = level.spellbook->cooldown_left(*level.spell("lightning"));
         EXPECT_EQ(screen->hud()->mana_text(), "🔷 " + std::to_string(int(mana)) + " / 100");
         EXPECT_FALSE(screen->spell_drag()->active());
+        EXPECT_EQ(screen->hud()->banner_text(), "⚡ Blitzschlag: Zu wenig Mana (25 nötig)");
         loop.screens().close_current();
         replay = LevelScreen::last_outcome().replay;
     }
-    // 50 at the start, a second or two of regeneration, 45 for the meteor; the lightning cost nothing.
-    EXPECT_GT(mana, 5.0f);
-    EXPECT_LT(mana, 10.0f);
+    // 50 at the start, two or three seconds of regeneration, 45 for the meteor; the lightning cost
+    // nothing.
+    EXPECT_GT(mana, 6.0f);
+    EXPECT_LT(mana, 9.0f);
     EXPECT_GT(meteor_cd, 0.0f);
     EXPECT_EQ(lightning_cd, 0.0f);
     EXPECT_NE(replay.find(" spell meteor "), std::string::npos) << replay;
     EXPECT_EQ(replay.find(" spell lightning "), std::string::npos) << replay;
     for (const char* name : {"spell_drag_circle", "meteor_crater", "spell_bar"})
         EXPECT_TRUE(std::filesystem::exists(SHOTS + "/" + name + ".png")) << name;
+}
+
+// The first wave: a stone guardian dragged onto the path holds the monsters and
+// a frost nova spreads its ring over them. Screenshots only, to be looked at.
+TEST(SpellCastApp, GuardianAndFrostNovaInTheFirstWave) {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    std::filesystem::create_directories(SHOTS);
+    const int win_w = 1280, win_h = 720;
+    test::RoundWindow window(STAGE, win_w, win_h, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    Progress::set_value("test", "all_unlocked", true);
+    engine::AppLoop& loop = window.loop();
+    auto map = engine::load_record<MapData>(STAGE);
+    ASSERT_TRUE(map);
+    const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
+    CameraRig rig;
+    rig.set_viewport(ui);
+    LevelScreen::set_start_view(rig, *map);
+    const auto finger_at = [&](Vec2 ground) {
+        return rig.world_to_screen(Vec3(ground.x, 0.0f, ground.y)).value_or(Vec2(0.0f)) +
+               Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET);
+    };
+    // On the long bottom stretch, where the first goblins arrive some 15 s into the wave.
+    const Vec2 hold_ground = glm::mix(map->path_points[4], map->path_points[5], 0.5f);
+    const Vec2 hold = finger_at(hold_ground);
+    const Vec2 freeze = finger_at(glm::mix(map->path_points[5], map->path_points[6], 0.5f));
+    const std::string zoom_at = test::at_point(hold - Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET));
+    // Game time runs eight times as fast as the script's: the mana for both spells comes in time.
+    std::ostringstream js;
+    js << "[\n";
+    js << R"({"at": 0.2, "type": "press", "control": "wave_button"}, {"at": 0.24, "type": "release"},)"
+       << "\n";
+    js << R"({"at": 1.2, "type": "press", "control": "spell_stone_guardian"},)"
+       << "\n";
+    for (int i = 1; i <= 5; ++i) js << move_to(1.2 + 0.02 * i, glm::mix(Vec2(ui.x - 120.0f, 420.0f), hold, i / 5.0f));
+    js << R"({"at": 1.32, "type": "release", )" << test::at_point(hold) << "},\n";
+    // Closer for the picture, and back out for the frost nova's aim.
+    for (double at : {1.9, 1.92, 1.94})
+        js << R"({"at": )" << at << R"(, "type": "wheel", )" << zoom_at << R"(, "dy": 1},)"
+           << "\n";
+    js << R"({"at": 2.2, "type": "screenshot", "name": "spell_guardian"},)"
+       << "\n";
+    for (double at : {2.3, 2.32, 2.34})
+        js << R"({"at": )" << at << R"(, "type": "wheel", )" << zoom_at << R"(, "dy": -1},)"
+           << "\n";
+    js << R"({"at": 4.5, "type": "press", "control": "spell_frost_nova"},)"
+       << "\n";
+    for (int i = 1; i <= 5; ++i) js << move_to(4.5 + 0.02 * i, glm::mix(Vec2(ui.x - 120.0f, 200.0f), freeze, i / 5.0f));
+    js << R"({"at": 4.62, "type": "release", )" << test::at_point(freeze) << "},\n";
+    js << R"({"at": 4.65, "type": "screenshot", "name": "spell_frost_ring"})"
+       << "\n]\n";
+    test::TempDir dir;
+    dir.write("spells.json", js.str());
+    std::string error, problem;
+    engine::ScriptRunner runner;
+    ASSERT_TRUE(runner.load(dir.file("spells.json"), error)) << error;
+    ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), SHOTS, true, problem)) << problem;
+    LevelScreen::fast_forward() = 8;
+    loop.screens().open(LevelScreen::NAME);
+    loop.run();
+    LevelScreen::fast_forward() = 1;
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    loop.screens().close_current();
+    const std::string& replay = LevelScreen::last_outcome().replay;
+    EXPECT_NE(replay.find(" spell stone_guardian "), std::string::npos) << replay;
+    EXPECT_NE(replay.find(" spell frost_nova "), std::string::npos) << replay;
 }
 
 TEST(SpellCastApp, DragsAndTapsThatMayNotCastSayWhyAndSpendNothing) {
