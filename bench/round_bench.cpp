@@ -268,6 +268,48 @@ void BM_RoundFrameWithMechanics(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundFrameWithMechanics)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The busy frame with a spell cast every second of game time, lightning and meteor in turn, each onto
+// a monster in the crowd: the cast, the meteors in flight and their impacts are inside the frames.
+void BM_RoundFrameWithSpells(benchmark::State& state) {
+    BusyRound round(500, 100);
+    SpellBook& book = *round.level->spellbook;
+    const std::shared_ptr<const SpellData> spells[] = {round.level->spell("lightning"), round.level->spell("meteor")};
+    for (int i = 0; i < 120; ++i) {
+        round.keep_load(300);
+        round.level->update(Level::STEP);
+    }
+    long long frames = 0, casts = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    const int every = static_cast<int>(1.0f / Level::STEP + 0.5f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        const bool cast_now = frames % every == 0;
+        const auto& spell = spells[(frames / every) % 2];
+        EnemyLogic* aim = round.level->enemies[static_cast<size_t>(frames * 13) % round.level->enemies.size()];
+        if (cast_now && spell) {
+            // Mana and cooldown are not what is measured here.
+            book.mana = SpellBook::MAX_MANA;
+            book.set_cooldown(*spell, 0.0f);
+        }
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        if (cast_now && spell && round.level->cast_spell(spell, aim->position())) ++casts;
+        round.level->update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["casts"] = static_cast<double>(casts);
+    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
+    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+}
+BENCHMARK(BM_RoundFrameWithSpells)->Unit(benchmark::kMillisecond);
+
 void BM_WholeRound(benchmark::State& state) {
     use_repo_content();
     int waves = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/level/level.h"
+#include "src/spells/spell_book.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -53,6 +54,7 @@ void BuildBot::think(float delta) {
         if (!_try_build() && !_try_upgrade()) break;
     }
     if (_level.waves->state == WaveRunner::BUILD) _level.start_next_wave();
+    _try_cast();
 }
 
 bool BuildBot::_try_build() {
@@ -108,6 +110,43 @@ bool BuildBot::_try_upgrade() {
     if (!best || !_level.upgrade_tower(*best)) return false;
     ++_upgraded;
     return true;
+}
+
+bool BuildBot::_try_cast() {
+    if (!_level.spellbook || _level.enemies.empty()) return false;
+    SpellBook& book = *_level.spellbook;
+    bool any = false;
+    for (const auto& spell : book.spells) {
+        if (!book.can_cast(*spell)) continue;
+        const SpellData& s = *spell;
+        if (s.kind == SpellData::WRATH) {
+            if (_level.citadel->hp() >= 0.4f * _level.citadel->max_hp()) continue;
+            any |= _level.cast_spell(spell);
+        } else if (s.kind == SpellData::METEOR) {
+            // The monster with the most others within the circle, if that is at least three in all.
+            const EnemyLogic* best = nullptr;
+            int best_count = 2;
+            for (const EnemyLogic* m : _level.enemies) {
+                int n = 0;
+                for (const EnemyLogic* o : _level.enemies)
+                    if (glm::length(o->position() - m->position()) <= s.radius * 0.8f) ++n;
+                if (n > best_count) {
+                    best = m;
+                    best_count = n;
+                }
+            }
+            if (best) any |= _level.cast_spell(spell, best->position());
+        } else if (s.kind == SpellData::LIGHTNING) {
+            const EnemyLogic* front = nullptr;
+            for (const EnemyLogic* m : _level.enemies)
+                if (m->is_alive() && (!front || m->progress() > front->progress())) front = m;
+            // Saved for monsters that got past the first towers.
+            if (front && front->progress() > 0.5f) any |= _level.cast_spell(spell, front->position());
+        }
+        if (any) ++_cast;
+        if (any) break;
+    }
+    return any;
 }
 
 }  // namespace eld

@@ -28,6 +28,7 @@ public:
     void think(float delta);
     int built() const { return _built; }
     int upgraded() const { return _upgraded; }
+    int cast() const { return _cast; }
     // Seconds to the next decision; with set_state a bot picks up where a saved one stopped.
     float timer() const { return _timer; }
     void set_state(float timer, int built, int upgraded) {
@@ -44,6 +45,7 @@ private:
     float _timer = 0.0f;
     int _built = 0;
     int _upgraded = 0;
+    int _cast = 0;
     // Route sample points of every route.
     std::vector<Vec2> _samples;
     // Per available tower (build-bar order), the route length each cell's tower would cover.
@@ -53,6 +55,9 @@ private:
     float _coverage(Vec2 p, float range) const;
     bool _try_build();
     bool _try_upgrade();
+    // Spells: the meteor where most monsters crowd, lightning on the one nearest the citadel, the
+    // emergency spell when the citadel is low. Nothing is cast without a monster to hit.
+    bool _try_cast();
 };
 
 }  // namespace eld

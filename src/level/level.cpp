@@ -55,6 +55,7 @@ Level::Level(LevelPresenter& presenter, LevelSetup round_setup) : setup(std::mov
     economy = Economy(map_data->start_gold * difficulty->start_gold_mult * Research::mult("start_gold"));
     _gold_bonus = Research::bonus("gold_kill");
     _connect();
+    _build_spellbook();
     mechanics = std::make_unique<MapMechanics>();
     mechanics->setup(*this, _presenter);
     _start_replay();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -22,6 +23,9 @@
 #include "src/map/path_line.h"
 #include "src/progression/progress.h"
 #include "src/projectiles/projectile.h"
+#include "src/spells/spell_book.h"
+#include "src/spells/spell_data.h"
+#include "src/spells/stone_guardian.h"
 #include "src/towers/hit_result.h"
 #include "src/towers/target_index.h"
 #include "src/towers/tower_logic.h"
@@ -31,6 +35,9 @@ namespace eld {
 
 class LevelPresenter;
 class MapMechanics;
+namespace engine {
+class StateHasher;
+}
 
 // What a round plays when no game session says otherwise; every path is a content record path.
 struct LevelSetup {
@@ -131,6 +138,32 @@ public:
     // --- traps (level_traps.cpp)
 
     // --- spells and stone guardians (level_spells.cpp)
+    // Every spell a round may hold, in spell-bar order; research decides which the book gets.
+    static constexpr std::array<const char*, 9> SPELL_PATHS = {
+        "data/spells/lightning",   "data/spells/meteor",         "data/spells/frost_nova",
+        "data/spells/repair_rain", "data/spells/shockwave",      "data/spells/war_cry",
+        "data/spells/time_warp",   "data/spells/stone_guardian", "data/spells/wrath"};
+    // A stone guardian snaps onto a route this close to its centre line.
+    static constexpr float GUARDIAN_SNAP = 0.9f;
+    // No guardian closer than this to its route's start (the portal).
+    static constexpr float GUARDIAN_START = 1.0f;
+    std::unique_ptr<SpellBook> spellbook;
+    // Standing stone guardians; each keeps its address while it stands (its figure reads it).
+    std::vector<std::unique_ptr<StoneGuardian>> guardians;
+    // The book's definition with this id; null when the round does not hold it.
+    std::shared_ptr<const SpellData> spell(std::string_view id) const;
+    // Casts a spell of the book at a ground point (the stone guardian at a distance along a route).
+    // False, with the reason in a banner and nothing spent, when it cannot be cast or finds no target.
+    bool cast_spell(const std::shared_ptr<const SpellData>& spell, Vec2 point = Vec2(0.0f), float distance = 0.0f,
+                    int route = 0);
+    // Where a stone guardian dropped at the ground point would stand: the nearest route, the distance
+    // on it and the snapped point. False when the point is off the path or too near either end.
+    bool guardian_spot(Vec2 point, Vec2& snapped, float& distance, int& route) const;
+    float war_cry_left() const { return _war_cry_timer; }
+    float war_cry_range() const { return _war_cry_range; }
+    float time_warp_left() const { return _time_warp_timer; }
+    int meteors_falling() const { return static_cast<int>(_meteors.size()); }
+    int craters_burning() const { return static_cast<int>(_craters.size()); }
 
     // --- fusion and tower effects (level_towers.cpp)
 
@@ -346,6 +379,54 @@ private:
     // --- traps on the routes (level_traps.cpp)
 
     // --- spell book and stone guardians (level_spells.cpp)
+    // A meteor on its way down; it lands when its time is up.
+    struct FallingMeteor {
+        std::shared_ptr<const SpellData> spell;
+        Vec2 point{0.0f};
+        float time_left = 0.0f;
+        // Research level of the spell it came from (small meteors have none).
+        int level = 0;
+    };
+    // The burning ground a strong meteor leaves; it burns what stands on it every half second.
+    struct BurningCrater {
+        int id = 0;
+        Vec2 point{0.0f};
+        float radius = 0.0f;
+        float dps = 0.0f;
+        float next_tick = 0.0f;
+        int ticks_left = 0;
+    };
+    std::vector<FallingMeteor> _meteors;
+    std::vector<BurningCrater> _craters;
+    int _next_crater = 1;
+    // Reused per cast and step so that a steady round allocates nothing.
+    std::vector<EnemyLogic*> _spell_targets;
+    std::vector<EnemyLogic*> _spell_struck;
+    std::vector<EnemyLogic*> _spell_walk;
+    // Fallen guardians, kept for the next cast.
+    std::vector<std::unique_ptr<StoneGuardian>> _free_guardians;
+    // Read from research once at set-up (it does not change during a round), per spell of the book:
+    // the boosted copy, the research level and the sound's name.
+    std::vector<std::shared_ptr<const SpellData>> _spell_boosted;
+    std::vector<int> _spell_levels;
+    std::vector<std::string> _spell_sounds;
+    // The split-off meteors of a strong meteor: no research level, so they neither burn nor split.
+    std::shared_ptr<const SpellData> _small_meteor;
+    float _mana_research = 1.0f;
+    float _shockwave_research = 1.0f;
+    void _build_spellbook();
+    void _spell_effect(const SpellData& spell, int level, Vec2 point, float distance, int route);
+    void _bolt_jumps(EnemyLogic* first, float damage, int type, int jumps);
+    void _drop_meteor(const std::shared_ptr<const SpellData>& spell, Vec2 point, int level);
+    void _meteor_impact(const FallingMeteor& meteor);
+    void _cast_repair(const SpellData& spell, int level, Vec2 point);
+    void _cast_guardian(const SpellData& spell, int level, float distance, int route);
+    void _place_guardian(float distance, int route, float hp, float seconds);
+    void _update_meteors(float delta);
+    void _update_craters(float delta);
+    void _hash_spells(engine::StateHasher& h) const;
+    void _record_spell(const SpellData& spell, Vec2 point, float distance, int route);
+    std::shared_ptr<const SpellData> _spell_boosted_of(const SpellData& spell) const;
 
     // --- fusion, super shots, auras and contagion (level_towers.cpp)
 

@@ -295,7 +295,8 @@ void Level::_death_sequence(EnemyLogic& monster) {
     double reward = Economy::kill_reward(monster.data->gold, map_index, monster.wave, _gold_bonus);
     if (monster.elite) reward *= 3.0;
     if (monster.curse_timer > 0.0f) reward *= 1.0 + monster.curse_gold;
-    // 7. Mana flow reaches the spell book once spells join the round.
+    // 7. Mana flow.
+    if (monster.mana_timer > 0.0f && spellbook) spellbook->add_mana(monster.mana_gift);
     // 8. Plague servants rise once zombies join the round; the reference goes in any case.
     monster.servant_tower = nullptr;
     // 9.

@@ -16,6 +16,7 @@ namespace eld {
 class EnemyLogic;
 class TowerLogic;
 class Projectile;
+class StoneGuardian;
 
 // Everything the round controller shows, plays or asks of the screen, as one narrow interface: the
 // round screen implements it with real views, tests with a recorder, the simulator with nothing.
@@ -170,6 +171,24 @@ public:
 
     // A story scene the round offers; the screen asks the story whether to play it.
     virtual void offer_story(const std::string& id) { _note({"offer_story", id}); }
+
+    // --- spells: a flat ring spreading over the ground (frost nova, shockwave, wrath); a meteor falling
+    // from one point to another in so many seconds of game time; a burning crater (named by id) until
+    // it goes out; a stone guardian's figure, facing along facing, until it crumbles
+    virtual void spell_ring(Vec3 at, float radius, std::optional<Color> /*color*/) {
+        _note({"spell_ring", {}, at.x, at.z, radius});
+    }
+    virtual void meteor_falling(Vec3 /*from*/, Vec3 to, float seconds) {
+        _note({"meteor_falling", {}, to.x, to.z, seconds});
+    }
+    virtual void crater_added(int id, Vec3 at, float radius) { _note({"crater_added", {}, float(id), at.x, radius}); }
+    virtual void crater_removed(int id) { _note({"crater_removed", {}, float(id)}); }
+    virtual void guardian_added(const StoneGuardian& guardian, Vec2 /*facing*/) {
+        _note({"guardian_added", {}, 0, 0, 0, &guardian});
+    }
+    virtual void guardian_removed(const StoneGuardian& guardian) {
+        _note({"guardian_removed", {}, 0, 0, 0, &guardian});
+    }
 
 protected:
     // Every default ends here; a recorder overrides it.

@@ -81,6 +81,7 @@ uint64_t Level::state_hash() const {
     // resumed round announces its monsters again).
     h.add(_pending_spawns.size());
     h.add(_pending_areas.size());
+    _hash_spells(h);
     return h.value();
 }
 

@@ -6,6 +6,7 @@
 #include "src/enemies/enemy_data.h"
 #include "src/map/map_data.h"
 #include "src/progression/research_list.h"
+#include "src/spells/spell_data.h"
 #include "src/story/story_list.h"
 #include "src/towers/tower_data.h"
 #include "src/waves/wave_set.h"
@@ -22,6 +23,7 @@ void register_record_types() {
     RecordRegistry::add<DifficultyData>("data/difficulty", "DifficultyData");
     RecordRegistry::add<ResearchList>("data/research", "ResearchList");
     RecordRegistry::add<StoryList>("data/story", "StoryList");
+    RecordRegistry::add<SpellData>("data/spells", "SpellData");
 }
 
 }  // namespace eld

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,11 +18,12 @@ namespace {
 struct Verb {
     ReplayAction::Kind kind;
     const char* name;
-    // What follows the verb: 'd' a definition path, 'c' a cell, 't' a tower, 'v' a number.
+    // What follows the verb: 'd' a definition path (or id), 'c' a cell, 't' a tower, 'v' a number, 'p' a
+    // ground point and a distance (three reals, written exactly).
     const char* args;
 };
 
-constexpr std::array<Verb, 13> VERBS = {{
+constexpr std::array<Verb, 14> VERBS = {{
     {ReplayAction::BUILD, "build", "dc"},
     {ReplayAction::WAVE, "wave", ""},
     {ReplayAction::UPGRADE, "upgrade", "t"},
@@ -35,6 +37,7 @@ constexpr std::array<Verb, 13> VERBS = {{
     {ReplayAction::CLEAR_OBSTACLE, "clear_obstacle", "c"},
     {ReplayAction::SPEED, "speed", "v"},
     {ReplayAction::PAUSE, "pause", "v"},
+    {ReplayAction::SPELL, "spell", "dpv"},
 }};
 
 const Verb* verb_of(ReplayAction::Kind kind) {
@@ -47,6 +50,22 @@ const Verb* verb_named(std::string_view name) {
     for (const Verb& v : VERBS)
         if (name == v.name) return &v;
     return nullptr;
+}
+
+// A real as hexadecimal floating point, which reads back to the same bits.
+std::string exact(float value) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%a", static_cast<double>(value));
+    return buf;
+}
+
+bool to_real(std::string_view word, float& out) {
+    const std::string text(word);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 std::string hex(uint64_t value) {
@@ -138,6 +157,7 @@ std::string Replay::to_text() const {
                 if (*p == 'c') text += " " + std::to_string(act.cell.x) + " " + std::to_string(act.cell.y);
                 if (*p == 't') text += " " + std::to_string(act.tower);
                 if (*p == 'v') text += " " + std::to_string(act.value);
+                if (*p == 'p') text += " " + exact(act.point.x) + " " + exact(act.point.y) + " " + exact(act.distance);
             }
             line(text);
         } else {
@@ -282,6 +302,13 @@ std::optional<Replay> Replay::parse(std::string_view text, const std::string& fi
                 if (i >= w.size() || !to_int(w[i], 0, 1000000, a)) return fail(std::string(v->name) + " wants a tower");
                 act.tower = static_cast<int>(a);
                 ++i;
+            } else if (*p == 'p') {
+                float x = 0.0f, y = 0.0f, d = 0.0f;
+                if (i + 2 >= w.size() || !to_real(w[i], x) || !to_real(w[i + 1], y) || !to_real(w[i + 2], d))
+                    return fail(std::string(v->name) + " wants a point and a distance");
+                act.point = {x, y};
+                act.distance = d;
+                i += 3;
             } else if (*p == 'v') {
                 if (i >= w.size() || !to_int(w[i], 0, 1000, a)) return fail(std::string(v->name) + " wants a number");
                 act.value = static_cast<int>(a);

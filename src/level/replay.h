@@ -28,6 +28,7 @@ struct ReplayAction {
         CLEAR_OBSTACLE,  // cell
         SPEED,           // value 1 to 3
         PAUSE,           // value 1 paused, 0 running
+        SPELL,           // data the spell id, point and distance, value the route
     };
     int64_t step = 0;
     Kind kind = WAVE;
@@ -36,6 +37,9 @@ struct ReplayAction {
     // Place of the tower in the round's build order.
     int tower = -1;
     int value = 0;
+    // A spell's ground point and its distance along the route (the stone guardian).
+    Vec2 point{0.0f};
+    float distance = 0.0f;
     // Where it stood in the file it was read from (0 when recorded).
     int line = 0;
 };

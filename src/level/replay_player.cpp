@@ -105,6 +105,8 @@ bool ReplayPlayer::_apply(Level& level, const ReplayAction& a) const {
             if (a.value > 1) return false;
             level.set_paused(a.value == 1);
             return true;
+        case ReplayAction::SPELL:
+            return level.cast_spell(level.spell(a.data), a.point, a.distance, a.value);
     }
     return false;
 }

@@ -95,6 +95,74 @@ std::string RoundSave::content_tag(const Level& level) {
     return buf;
 }
 
+// The spell book (mana, cooldowns, the emergency spell used), the spells' timers on the towers and
+// the stone guardians standing, so that a resumed round casts as the saved one could.
+template <class Put>
+void RoundSave::save_spells(const Level& level, Put& put) {
+    if (!level.spellbook) return;
+    const SpellBook& book = *level.spellbook;
+    put("mana", static_cast<double>(book.mana));
+    CfgValue::Record cooldowns;
+    CfgValue::List used;
+    for (const auto& d : book.spells) {
+        if (book.cooldown_left(*d) > 0.0f) cooldowns[d->id] = static_cast<double>(book.cooldown_left(*d));
+        if (book.is_used(*d)) used.emplace_back(d->id);
+    }
+    put("spell_cooldowns", std::move(cooldowns));
+    put("spells_used", std::move(used));
+    put("war_cry", static_cast<double>(level._war_cry_timer));
+    put("war_cry_range", static_cast<double>(level._war_cry_range));
+    put("time_warp", static_cast<double>(level._time_warp_timer));
+    CfgValue::List guardians;
+    for (const auto& g : level.guardians) {
+        CfgValue::Record r;
+        int route = 0;
+        for (size_t i = 0; i < level.routes.size(); ++i)
+            if (level.routes[i] == g->route) route = static_cast<int>(i);
+        r["route"] = route;
+        r["distance"] = static_cast<double>(g->distance);
+        r["hp"] = static_cast<double>(g->hp);
+        r["max_hp"] = static_cast<double>(g->max_hp);
+        r["time"] = static_cast<double>(g->time_left);
+        guardians.emplace_back(std::move(r));
+    }
+    put("guardians", std::move(guardians));
+}
+
+void RoundSave::restore_spells(Level& level, const engine::CfgFile& cfg) {
+    if (!level.spellbook) return;
+    SpellBook& book = *level.spellbook;
+    book.mana = std::clamp(finite_or(cfg.get_real(SECTION, "mana", book.mana), book.mana), 0.0f, SpellBook::MAX_MANA);
+    const CfgValue& cooldowns = cfg.get(SECTION, "spell_cooldowns");
+    const CfgValue& used = cfg.get(SECTION, "spells_used");
+    for (const auto& d : book.spells) {
+        if (const CfgValue::Record* r = cooldowns.as_record()) {
+            auto it = r->find(d->id);
+            // Never longer than a whole cooldown.
+            const float full = d->cooldown * book.cooldown_mult;
+            if (it != r->end()) book.set_cooldown(*d, std::clamp(finite_or(it->second.as_real(0.0), 0.0f), 0.0f, full));
+        }
+        if (const CfgValue::List* l = used.as_list())
+            for (const CfgValue& id : *l)
+                if (id.as_text() == d->id && !book.is_used(*d) && d->once_per_game) book.cast(*d);
+    }
+    level._war_cry_timer = std::max(finite_or(cfg.get_real(SECTION, "war_cry", 0.0), 0.0f), 0.0f);
+    level._war_cry_range = std::clamp(finite_or(cfg.get_real(SECTION, "war_cry_range", 1.0), 1.0f), 1.0f, 1.2f);
+    level._time_warp_timer = std::max(finite_or(cfg.get_real(SECTION, "time_warp", 0.0), 0.0f), 0.0f);
+    if (const CfgValue::List* list = cfg.get(SECTION, "guardians").as_list()) {
+        for (const CfgValue& item : *list) {
+            if (!item.as_record()) continue;
+            const float hp = finite_or(item.field("hp").as_real(0.0), 0.0f);
+            const float time = finite_or(item.field("time").as_real(0.0), 0.0f);
+            if (!(hp > 0.0f) || !(time > 0.0f)) continue;
+            level._place_guardian(finite_or(item.field("distance").as_real(0.0), 0.0f),
+                                  static_cast<int>(item.field("route").as_int(0)), hp, time);
+            StoneGuardian& g = *level.guardians.back();
+            g.max_hp = std::max(finite_or(item.field("max_hp").as_real(hp), hp), hp);
+        }
+    }
+}
+
 bool RoundSave::save_level(const Level& level) {
     engine::CfgFile cfg;
     auto put = [&](const char* key, CfgValue v) { cfg.set(SECTION, key, std::move(v)); };
@@ -134,6 +202,7 @@ bool RoundSave::save_level(const Level& level) {
     put("citadel_shield", static_cast<double>(level.citadel->shield()));
     put("citadel_shield_timer", static_cast<double>(level.citadel->shield_timer()));
     _save_field(level, cfg);
+    save_spells(level, put);
     if (testing) {
         memory().text = cfg.serialize();
         return true;
@@ -237,6 +306,7 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
     level.waves->current = std::min(wave - 1, level.waves->total());
     level.waves->state = WaveRunner::BUILD;
     _restore_field(level, cfg, restored);
+    restore_spells(level, cfg);
     // Last: making the saved monsters draws from the generators.
     set_generator(level._rng, cfg.get(SECTION, "rng"));
     set_generator(level._route_rng, cfg.get(SECTION, "route_rng"));

@@ -5,6 +5,10 @@
 
 #include "engine/core/cfg_value.h"
 
+namespace eld::engine {
+class CfgFile;
+}
+
 namespace eld {
 
 class Level;
@@ -51,6 +55,9 @@ private:
     static void _restore_cleared(Level& level, const engine::CfgFile& cfg);
     // Towers are the restored ones by saved place (null where one could not come back).
     static void _restore_field(Level& level, const engine::CfgFile& cfg, const std::vector<TowerLogic*>& towers);
+    template <class Put>
+    static void save_spells(const Level& level, Put& put);
+    static void restore_spells(Level& level, const engine::CfgFile& cfg);
 };
 
 }  // namespace eld

@@ -10,10 +10,13 @@
 #include "engine/ui/ui_system.h"
 #include "src/core/economy.h"
 #include "src/progression/settings.h"
+#include "src/spells/spell_book.h"
+#include "src/spells/spell_data.h"
 #include "src/towers/tower_data.h"
 #include "src/ui/coin_popups.h"
 #include "src/ui/end_panel.h"
 #include "src/ui/site_panel.h"
+#include "src/ui/spell_button.h"
 #include "src/ui/tower_panel.h"
 
 namespace eld {
@@ -60,7 +63,7 @@ void LevelHud::_build_spell_bar() {
 
 void LevelHud::_build_top() {
     auto* col = _screen->add<Column>(6.0f);
-    col->place(Anchor::TOP_LEFT, Vec2(380.0f, 150.0f), Vec2(24.0f, 18.0f));
+    col->place(Anchor::TOP_LEFT, Vec2(380.0f, 180.0f), Vec2(24.0f, 18.0f));
     col->fill_cross = false;
     _citadel_title = HudStyle::label(col, "Zitadelle · Stufe 1", 24.0f, "citadel_title");
     _citadel_title->set_align(HAlign::LEFT);
@@ -79,6 +82,19 @@ void LevelHud::_build_top() {
     _power_bar->fill = Color(0.45f, 0.9f, 1.0f, 1.0f);
     _gold = HudStyle::label(col, "💰 0", 34.0f, "gold");
     _gold->set_align(HAlign::LEFT);
+    // Narrower than the column, kept to its left edge under the gold.
+    auto* mana_row = col->add<Row>(0.0f);
+    mana_row->mouse_filter = MouseFilter::IGNORE;
+    _mana_bar = mana_row->add<ProgressBar>();
+    _mana_bar->name = "mana_bar";
+    _mana_bar->custom_min_size = Vec2(300.0f, 28.0f);
+    _mana_bar->set_range(0.0f, SpellBook::MAX_MANA);
+    _mana_bar->set_value(SpellBook::START_MANA);
+    _mana_bar->background = HudStyle::bar_back();
+    _mana_bar->fill = Color(0.3f, 0.55f, 1.0f, 1.0f);
+    _mana_bar->label().set_size(20.0f);
+    _mana_bar->label().set_outline(LABEL_OUTLINE, OUTLINE);
+    _mana_bar->label().set_text(HudStyle::fmt("🔷 %d / %d", int(SpellBook::START_MANA), int(SpellBook::MAX_MANA)));
 
     auto* right = _screen->add<Row>(14.0f);
     right->place(Anchor::TOP_RIGHT, Vec2(234.0f, 80.0f), Vec2(20.0f, 20.0f));
@@ -410,5 +426,110 @@ void LevelHud::hide_end() {
     _end_panel->hide();
     _banner->visible = _refusal->visible = !_paused;
 }
+
+}  // namespace eld
+
+namespace eld {
+
+using namespace engine;
+
+// ---- spell bar ----
+
+void LevelHud::set_spells(const std::vector<std::shared_ptr<const SpellData>>& spells) {
+    if (_spells_set) return;
+    _spells_set = true;
+    std::shared_ptr<const SpellData> emergency;
+    for (const auto& s : spells)
+        if (s && s->once_per_game) emergency = s;
+    ButtonStyle style = theme().button;
+    style.font_size = 17.0f;
+    auto make = [&](Control* parent, const std::shared_ptr<const SpellData>& s, const std::string& text) {
+        auto* b = parent->add<SpellButton>(s, text, &style);
+        b->name = "spell_" + s->id;
+        b->custom_min_size = Vec2(96.0f, 84.0f);
+        if (s->targeted)
+            b->button_down.connect([this, s] { spell_drag_started.emit(s); });
+        else
+            b->pressed.connect([this, s] { spell_tapped.emit(s); });
+        _spell_buttons.push_back(b);
+        return b;
+    };
+    for (const auto& s : spells) {
+        if (!s || s == emergency) continue;
+        make(_spell_bar, s,
+             HudStyle::fmt("%s\n%s\n🔷 %d", s->icon.c_str(), s->short_name.c_str(),
+                           static_cast<int>(Economy::round_cost(s->mana))));
+    }
+    if (!emergency) return;
+    // An even count leaves the ordinary spells odd in number: the last cell stays empty.
+    if (spells.size() % 2 == 0) {
+        auto* gap = _spell_bar->add<Control>();
+        gap->name = "spell_gap";
+        gap->custom_min_size = Vec2(96.0f, 84.0f);
+        gap->mouse_filter = MouseFilter::IGNORE;
+    }
+    _wide_holder = _screen->add<Control>();
+    _wide_holder->name = "emergency_holder";
+    _wide_holder->mouse_filter = MouseFilter::IGNORE;
+    ButtonStyle gold = style;
+    for (BoxStyle* b : {&gold.normal, &gold.hover, &gold.pressed}) {
+        b->fill = Color(0.45f, 0.3f, 0.05f, 0.92f);
+        b->fill_bottom = Color(0.0f, 0.0f, 0.0f, -1.0f);
+        b->radius = 12.0f;
+        b->border = 3.0f;
+        b->border_color = Color(1.0f, 0.85f, 0.35f, 1.0f);
+    }
+    gold.font_size = 20.0f;
+    auto* wide = _wide_holder->add<SpellButton>(
+        emergency, HudStyle::fmt("%s %s\nkostenlos", emergency->icon.c_str(), emergency->short_name.c_str()), &gold);
+    wide->name = "spell_" + emergency->id;
+    wide->place(Anchor::FULL, Vec2(0.0f));
+    if (emergency->targeted)
+        wide->button_down.connect([this, emergency] { spell_drag_started.emit(emergency); });
+    else
+        wide->pressed.connect([this, emergency] { spell_tapped.emit(emergency); });
+    _spell_buttons.push_back(wide);
+    _place_wide_button();
+}
+
+void LevelHud::_place_wide_button() {
+    if (!_wide_holder) return;
+    const Rect& grid = _spell_bar->rect();
+    const float top = (grid.size.y > 0.0f ? grid.pos.y + grid.size.y : (_left_handed ? 200.0f : 116.0f)) + 6.0f;
+    _wide_holder->place(_left_handed ? Anchor::TOP_LEFT : Anchor::TOP_RIGHT, Vec2(198.0f, 70.0f), Vec2(20.0f, top));
+}
+
+void LevelHud::update_spells(const SpellBook& book) {
+    _mana_bar->set_value(book.mana);
+    const int mana = static_cast<int>(std::floor(book.mana + Economy::TOLERANCE));
+    if (mana != _shown_mana) {
+        _shown_mana = mana;
+        _mana_bar->label().set_text(
+            HudStyle::fmt("🔷 %d / %d", mana, static_cast<int>(std::lround(SpellBook::MAX_MANA))));
+    }
+    for (SpellButton* b : _spell_buttons) {
+        const SpellData& s = *b->spell();
+        b->set_cooldown_ratio(book.cooldown_ratio(s));
+        b->modulate = book.can_cast(s) ? Color(1.0f) : SpellButton::DISABLED_TINT;
+        if (s.once_per_game && book.is_used(s) && b->text().find("benutzt") == std::string::npos)
+            b->set_text(HudStyle::fmt("%s %s\nbenutzt", s.icon.c_str(), s.short_name.c_str()));
+    }
+    // The grid may have changed its size: the wide button follows it.
+    _place_wide_button();
+}
+
+bool LevelHud::is_over_spell_bar(Vec2 ui_pos) const {
+    if (!_spells_set) return false;
+    Rect box = _spell_bar->rect();
+    for (const SpellButton* b : _spell_buttons) {
+        const Rect& r = b->rect();
+        const Vec2 lo = glm::min(box.pos, r.pos), hi = glm::max(box.pos + box.size, r.pos + r.size);
+        box = Rect(lo, hi - lo);
+    }
+    return box.grown(10.0f).contains(ui_pos);
+}
+
+const std::string& LevelHud::mana_text() const { return _mana_bar->label().text(); }
+float LevelHud::mana_shown() const { return _mana_bar->value(); }
 
 }  // namespace eld

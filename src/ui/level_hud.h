@@ -29,6 +29,9 @@ class CitadelState;
 class CoinPopups;
 class EndPanel;
 class SitePanel;
+class SpellBook;
+class SpellButton;
+class SpellData;
 class TowerData;
 class TowerLogic;
 class TowerPanel;
@@ -133,6 +136,18 @@ public:
     // The spell bar's grid, on the side the left-handed setting picks (read when the HUD is built):
     // top-right growing to the left, or top-left below gold for left hands. Empty until spells come.
     engine::Grid* spell_bar() const { return _spell_bar; }
+    // --- spells: a spell with a target place is dragged from its button (pressed down), any other is
+    // cast by a tap; the bar shows the book's mana, cooldowns and what cannot be cast now
+    engine::Signal<std::shared_ptr<const SpellData>> spell_drag_started;
+    engine::Signal<std::shared_ptr<const SpellData>> spell_tapped;
+    // Builds the bar once: a button per spell, the emergency spell wide below the grid.
+    void set_spells(const std::vector<std::shared_ptr<const SpellData>>& spells);
+    void update_spells(const SpellBook& book);
+    // Over the spell bar (every button grown by 10 px); false before set_spells.
+    bool is_over_spell_bar(Vec2 ui_pos) const;
+    const std::vector<SpellButton*>& spell_buttons() const { return _spell_buttons; }
+    const std::string& mana_text() const;
+    float mana_shown() const;
     bool is_left_handed() const { return _left_handed; }
 
     // The panels themselves, for callers that need more than the forwarding operations above.
@@ -207,6 +222,13 @@ private:
     engine::Button* _grid_button = nullptr;
     engine::Button* _wave_button = nullptr;
     std::vector<Card> _cards;
+    engine::ProgressBar* _mana_bar = nullptr;
+    std::vector<SpellButton*> _spell_buttons;
+    // The emergency spell's wide button sits in a holder of its own, kept just below the grid.
+    engine::Control* _wide_holder = nullptr;
+    bool _spells_set = false;
+    int _shown_mana = -1;
+    void _place_wide_button();
 
     // The tower and site panels and the popups live on the screen layer; the pause and end panels
     // are layers of their own above it, removed with the HUD.

@@ -31,10 +31,13 @@ TEST(ContentCheck, BrokenRecordsAreReportedByFileAndKey) {
     eld::test::TempDir dir;
     dir.write("data/towers/broken.json", "{\"costs\": [70, 90,");
     dir.write("data/towers/typo.json", "{\"costs\": [70], \"rnage\": 3}");
+    dir.write("data/spells/bad.json", "{\"id\": \"bad\", \"mana\": -5, \"kind\": 9}");
     eld::test::ToolRun r = run_check(dir.file("data"));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("data/towers/broken.json: (file): malformed JSON"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("data/towers/typo.json: rnage: unknown key"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("data/spells/bad.json: mana: must be 0 or more"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("data/spells/bad.json: kind: must lie between 0 and 8"), std::string::npos) << r.output;
 }
 
 TEST(ContentCheck, MisuseExitsWithTwo) { EXPECT_EQ(run_check("/no/such/folder").exit_code, 2); }

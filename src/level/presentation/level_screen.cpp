@@ -85,10 +85,13 @@ void LevelScreen::enter(Engine& engine) {
     _views = std::make_unique<RoundViews>(_kit, *_round);
     _range = std::make_unique<RangeDisc>(_kit, *_round);
     _mechanics = std::make_unique<MechanicsView>(_kit, *_round);
+    _spell_fx = std::make_unique<SpellEffectsView>(_kit, *_round);
+    _spell_fx->ground_height = [this](Vec2 p) { return _level ? _level->grid->ground_height(p) : 0.0f; };
     _effects.on_coin = [this](Vec3 at, int amount) { _hud->add_popup_anchor(at, amount); };
     Store::set_video_service(&_video);
     _start_round();
     _hud->set_towers(_level->towers_available);
+    _hud->set_spells(_level->spellbook->spells);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
 
@@ -110,6 +113,7 @@ void LevelScreen::enter(Engine& engine) {
     _ambience->light(_environment, *sun);
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
     _drag = std::make_unique<BuildDrag>(*_level, *this, *_hud, *_map, _rig, *_views, *_range, _kit, *_round);
+    _spell_drag = std::make_unique<SpellDrag>(*_level, *_hud, _rig, _kit, *_round);
     // The map's landscape names its music.
     music(_level->map_data->theme);
 
@@ -127,6 +131,8 @@ void LevelScreen::enter(Engine& engine) {
     _input->tapped = [this](Vec2 at) { _on_tap(at); };
     _input->held = [this](TowerLogic& tower, Vec2 at) { start_move(&tower, at); };
     _input->drag_released = [this](Vec2 at) { finish_build_drag(at); };
+    _input->set_spell_drag(_spell_drag.get());
+    _input->spell_released = [this](Vec2 at) { finish_spell_drag(at); };
     _hud->set_info(_idle_info());
 }
 
@@ -149,6 +155,7 @@ void LevelScreen::exit() {
     _input.reset();
     animator().clear();
     _drag.reset();
+    _spell_drag.reset();
     if (_views) _views->clear();
     _selected = nullptr;
     _citadel_selected = false;
@@ -158,6 +165,7 @@ void LevelScreen::exit() {
     _level.reset();
     _ambience.reset();
     _mechanics.reset();
+    _spell_fx.reset();
     _views.reset();
     _range.reset();
     _resume_offer.reset();
@@ -186,6 +194,9 @@ void LevelScreen::_connect_hud() {
     _hud->sell_pressed.connect([this] { sell_selected(); });
     _hud->repair_pressed.connect([this] { repair_selected(); });
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
+    _hud->spell_drag_started.connect(
+        [this](std::shared_ptr<const SpellData> d) { start_spell_drag(std::move(d), _input->pointer()); });
+    _hud->spell_tapped.connect([this](std::shared_ptr<const SpellData> d) { tap_spell(d); });
     // A retry starts the round fresh (the resume flag was used at set-up), which clears the save.
     _hud->retry_pressed.connect([this] { _reopen(); });
     // Without a world map the end panel offers retry only.
@@ -318,6 +329,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _citadel->update(game_dt);
     _ambience->update(game_dt);
     _mechanics->update(_rig);
+    _spell_fx->update(game_dt);
+    _hud->update_spells(*_level->spellbook);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
     if (_selected || _citadel_selected) {
@@ -411,6 +424,30 @@ void LevelScreen::start_move(TowerLogic* tower, Vec2 ui_pos) {
 
 void LevelScreen::cancel_build_drag() {
     if (_drag) _drag->cancel();
+    if (_spell_drag && _spell_drag->active()) {
+        _spell_drag->cancel();
+        _hud->set_info(_idle_info());
+    }
+}
+
+bool LevelScreen::start_spell_drag(std::shared_ptr<const SpellData> spell, Vec2 ui_pos) {
+    if (!_level || _level->is_over() || !spell) return false;
+    cancel_build_drag();
+    deselect();
+    _input->forget_press();
+    return _spell_drag->start(std::move(spell), ui_pos);
+}
+
+void LevelScreen::update_spell_drag(Vec2 ui_pos) {
+    if (_spell_drag) _spell_drag->update(ui_pos);
+}
+
+bool LevelScreen::finish_spell_drag(Vec2 ui_pos) { return _spell_drag && _spell_drag->finish(ui_pos, _idle_info()); }
+
+bool LevelScreen::tap_spell(const std::shared_ptr<const SpellData>& spell) {
+    if (!_level || _level->is_over()) return false;
+    cancel_build_drag();
+    return _level->cast_spell(spell);
 }
 
 // ---- selection and tower actions ----
@@ -605,6 +642,25 @@ void LevelScreen::obstacle_removed(const std::string& kind, int index) {
 
 void LevelScreen::citadel_flashed() {
     if (_citadel) _citadel->flash_crystal();
+}
+
+void LevelScreen::spell_ring(Vec3 at, float radius, std::optional<Color> color) {
+    if (_spell_fx) _spell_fx->ring(at, radius, color.value_or(Color(1.0f)));
+}
+void LevelScreen::meteor_falling(Vec3 from, Vec3 to, float seconds) {
+    if (_spell_fx) _spell_fx->meteor_falling(from, to, seconds);
+}
+void LevelScreen::crater_added(int id, Vec3 at, float radius) {
+    if (_spell_fx) _spell_fx->crater_added(id, at, radius);
+}
+void LevelScreen::crater_removed(int id) {
+    if (_spell_fx) _spell_fx->crater_removed(id);
+}
+void LevelScreen::guardian_added(const StoneGuardian& guardian, Vec2 facing) {
+    if (_spell_fx) _spell_fx->guardian_added(guardian, facing);
+}
+void LevelScreen::guardian_removed(const StoneGuardian& guardian) {
+    if (_spell_fx) _spell_fx->guardian_removed(guardian);
 }
 
 void LevelScreen::citadel_shattered() {

@@ -22,9 +22,11 @@
 #include "src/level/presentation/round_input.h"
 #include "src/level/presentation/round_picker.h"
 #include "src/level/presentation/round_views.h"
+#include "src/level/presentation/spell_drag.h"
 #include "src/map/presentation/ambience.h"
 #include "src/map/presentation/map_view.h"
 #include "src/shop/desktop_video_stand_in.h"
+#include "src/spells/presentation/spell_effects_view.h"
 #include "src/ui/level_hud.h"
 #include "src/ui/resume_offer.h"
 #include "src/ui/round_menus.h"
@@ -96,6 +98,15 @@ public:
     void sell_selected();
     void repair_selected();
     void targeting_pressed();
+    // A spell dragged from the spell bar (refused, with its reason, when it cannot be cast now), and
+    // one cast by a tap.
+    bool start_spell_drag(std::shared_ptr<const SpellData> spell, Vec2 ui_pos);
+    void update_spell_drag(Vec2 ui_pos);
+    // True when the spell was cast.
+    bool finish_spell_drag(Vec2 ui_pos);
+    bool tap_spell(const std::shared_ptr<const SpellData>& spell);
+    const SpellDrag* spell_drag() const { return _spell_drag.get(); }
+    SpellEffectsView* spell_effects() const { return _spell_fx.get(); }
     TowerLogic* tower_at_screen(Vec2 ui_pos) const;
     // The first ruin of the round's list near the finger, or none.
     std::optional<SiteRecord> ruin_at_screen(Vec2 ui_pos) const;
@@ -183,6 +194,12 @@ public:
     void hide_end() override;
     void citadel_restored() override;
     void offer_story(const std::string& id) override;
+    void spell_ring(Vec3 at, float radius, std::optional<Color> color) override;
+    void meteor_falling(Vec3 from, Vec3 to, float seconds) override;
+    void crater_added(int id, Vec3 at, float radius) override;
+    void crater_removed(int id) override;
+    void guardian_added(const StoneGuardian& guardian, Vec2 facing) override;
+    void guardian_removed(const StoneGuardian& guardian) override;
 
 private:
     ShapeKit _kit;
@@ -202,6 +219,8 @@ private:
     std::unique_ptr<RangeDisc> _range;
     std::unique_ptr<BuildDrag> _drag;
     std::unique_ptr<RoundInput> _input;
+    std::unique_ptr<SpellDrag> _spell_drag;
+    std::unique_ptr<SpellEffectsView> _spell_fx;
     ViewFrame _frame;
     double _acc = 0.0;
     double _view_ms = 0.0;

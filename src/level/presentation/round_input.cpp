@@ -6,6 +6,7 @@
 #include "src/level/level.h"
 #include "src/level/presentation/build_drag.h"
 #include "src/level/presentation/round_picker.h"
+#include "src/level/presentation/spell_drag.h"
 #include "src/ui/level_hud.h"
 
 namespace eld {
@@ -37,6 +38,17 @@ void RoundInput::update(double real_dt) {
 
 bool RoundInput::_first_look(const InputEvent& e) {
     if (e.is_pointer()) _pointer = e.position;
+    if (_spell && _spell->active()) {
+        if (e.type == InputType::MOVE && e.held) {
+            _spell->update(e.position);
+            return true;
+        }
+        if (e.type == InputType::RELEASE) {
+            if (spell_released) spell_released(e.position);
+            _rig.clear_fingers();
+        }
+        return false;
+    }
     if (_drag.active()) {
         if (e.type == InputType::MOVE && e.held) {
             // Only a new tower scrolls the bar it came from; a moved one just follows the finger.

@@ -14,6 +14,7 @@ class BuildDrag;
 class CameraRig;
 class Level;
 class LevelHud;
+class SpellDrag;
 class TowerLogic;
 
 // Sits in the input router twice: a first look (before the controls) that feeds a running build
@@ -42,12 +43,16 @@ public:
     void forget_press() { _press_finger = -1; }
     // The last pointer position seen, in UI pixels.
     Vec2 pointer() const { return _pointer; }
+    // A running spell drag takes the finger like a build drag; its release goes to spell_released.
+    void set_spell_drag(SpellDrag* drag) { _spell = drag; }
+    std::function<void(Vec2)> spell_released;
 
 private:
     Level& _level;
     LevelHud& _hud;
     CameraRig& _rig;
     BuildDrag& _drag;
+    SpellDrag* _spell = nullptr;
     std::vector<int> _router_ids;
     // Press tracking for taps: finger number (-1 none, -2 a second finger went down).
     int _press_finger = -1;
