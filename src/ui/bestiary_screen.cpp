@@ -62,7 +62,7 @@ BestiaryScreen::BestiaryScreen()
     name = "BestiaryScreen";
     set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
+    MenuKit::add_backdrop(this, 0.92f);
     auto* panel = MenuKit::add_panel(this);
     panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
     panel->set_offsets(-920.0f, 24.0f, 920.0f, -24.0f);
@@ -98,11 +98,14 @@ BestiaryScreen::BestiaryScreen()
     _preview->name = "bestiary_preview";
     _preview->custom_min_size = Vec2(SIDE_W, 440.0f);
     _preview->spin = TURN_SPEED;
-    // A camera 1.0 above the ground and 2.4 in front, looking 0.3 radians down.
-    _preview->camera().look_at(Vec3(0.0f, 1.0f, 2.4f), Vec3(0.0f, 1.0f - 2.4f * 0.3093f, 0.0f));
+    // Looking 0.3 radians down from far enough in front that the tallest figures (a rider on his
+    // wolf, a golem) stand whole in the picture.
+    constexpr float EYE_Y = 1.25f, EYE_Z = 3.3f;
+    _preview->camera().look_at(Vec3(0.0f, EYE_Y, EYE_Z), Vec3(0.0f, EYE_Y - EYE_Z * 0.3093f, 0.0f));
     Environment& env = _preview->environment();
     env.draw_sky = false;
-    env.background = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    // The panel's own colour: the figure stands on the page.
+    env.background = Color(0.12f, 0.08f, 0.12f, 1.0f);
     env.sky_top = env.sky_horizon = env.sky_ground = Color(0.7f, 0.7f, 0.8f, 1.0f);
     env.ambient_energy = 0.6f;
     env.glow = true;
@@ -150,7 +153,9 @@ void BestiaryScreen::fill() {
         const EnemyData& d = *_entries[i];
         const bool open = _show_all || Progress::knows_monster(d.id);
         auto* b = MenuKit::add_button(_grid, card_text(d, open), "monster_" + d.id);
-        MenuKit::set_font(b, open ? 28.0f : 44.0f);
+        MenuKit::set_font(b, open ? 24.0f : 44.0f);
+        // Long names keep to the card: the grid must not grow past its place.
+        b->style.padding = Vec2(8.0f, 8.0f);
         b->custom_min_size = CARD;
         // Mini-bosses and bosses read in gold.
         if (d.rank > 0) b->style.normal.text = b->style.hover.text = b->style.pressed.text = theme().gold_light;

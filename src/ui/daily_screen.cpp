@@ -61,10 +61,10 @@ DailyScreen::DailyScreen() {
     name = "DailyScreen";
     set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
+    MenuKit::add_backdrop(this, 0.92f);
     auto* panel = MenuKit::add_panel(this);
     panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
-    panel->set_offsets(-900.0f, 24.0f, 900.0f, -24.0f);
+    panel->set_offsets(-930.0f, 24.0f, 930.0f, -24.0f);
     panel->padding = Vec2(30.0f, 20.0f);
     auto* col = panel->add<Column>(14.0f);
 
@@ -90,7 +90,7 @@ DailyScreen::DailyScreen() {
     _grid->stretch_columns = false;
     auto* side = body->add<Column>(18.0f);
     side->expand = true;
-    _info = MenuKit::add_text(side, "", 30.0f);
+    _info = MenuKit::add_text(side, "", 28.0f);
     _info->name = "daily_info";
     _info->set_align(HAlign::LEFT, VAlign::TOP);
     _bonus_box = side->add<Column>(0.0f);
@@ -146,6 +146,7 @@ void DailyScreen::build_month(const std::string& message) {
         auto* b = MenuKit::add_button(_grid, day_caption(d, now), "day_" + std::to_string(d),
                                       kind == DayKind::TODAY ? &MenuKit::choice() : &MenuKit::button());
         MenuKit::set_font(b, 26.0f);
+        b->style.padding = Vec2(6.0f, 6.0f);
         b->custom_min_size = DAY_SIZE;
         switch (kind) {
             case DayKind::CLAIMED:

@@ -24,7 +24,7 @@ using namespace engine;
 namespace {
 
 constexpr int K = TowerData::KIND_COUNT;
-constexpr Vec2 CELL{150.0f, 72.0f};
+constexpr Vec2 CELL{150.0f, 64.0f};
 
 std::string T(const char* source) { return ProgressionText::t(source); }
 
@@ -40,7 +40,7 @@ RecipeBook::RecipeBook() : _table(size_t(K * K)) {
     }
     set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
+    MenuKit::add_backdrop(this, 0.92f);
     auto* panel = MenuKit::add_panel(this);
     panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
     panel->set_offsets(-920.0f, 24.0f, 920.0f, -24.0f);
@@ -80,6 +80,7 @@ RecipeBook::RecipeBook() : _table(size_t(K * K)) {
         for (int b = 0; b < K; ++b) {
             auto* cell = MenuKit::add_button(grid, cell_text(a, b), HudStyle::fmt("recipe_%d_%d", a, b));
             MenuKit::set_font(cell, 22.0f);
+            cell->style.padding = Vec2(6.0f, 4.0f);
             cell->custom_min_size = CELL;
             if (!_result(a, b)) {
                 cell->set_enabled(false);

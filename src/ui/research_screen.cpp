@@ -109,7 +109,7 @@ ResearchScreen::ResearchScreen() {
     name = "ResearchScreen";
     set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
+    MenuKit::add_backdrop(this, 0.92f);
     auto* panel = MenuKit::add_panel(this);
     panel->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     panel->set_offsets(30.0f, 24.0f, -30.0f, -24.0f);

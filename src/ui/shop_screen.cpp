@@ -66,7 +66,7 @@ ShopScreen::ShopScreen() : _kit(std::make_unique<ShapeKit>()) {
     name = "ShopScreen";
     set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     mouse_filter = MouseFilter::STOP;
-    MenuKit::add_backdrop(this);
+    MenuKit::add_backdrop(this, 0.92f);
     auto* panel = MenuKit::add_panel(this);
     panel->set_anchors(0.5f, 0.0f, 0.5f, 1.0f);
     panel->set_offsets(-900.0f, 24.0f, 900.0f, -24.0f);
