@@ -45,13 +45,17 @@ std::string BestiaryScreen::card_text(const EnemyData& d, bool shown) {
 }
 
 std::string BestiaryScreen::detail_text(const EnemyData& d) {
-    const std::string note = Progress::knows_monster(d.id) ? "" : "  " + T("(noch nicht begegnet)");
+    const std::string note =
+        Progress::knows_monster(d.id) ? std::string() : HudStyle::fmt("  %s", T("(noch nicht begegnet)").c_str());
     std::string out = HudStyle::fmt("%s %s%s\n%s\n✦ %s", d.icon.c_str(), d.display_name.c_str(), note.c_str(),
                                     CodexSource::stats_text(d).c_str(), d.description.c_str());
     const auto hints = CodexSource::hints(d);
     if (!hints.empty()) {
         out += "\n";
-        for (const std::string& h : hints) out += "\n• " + h;
+        for (const std::string& h : hints) {
+            out += "\n• ";
+            out += h;
+        }
     }
     return out;
 }

@@ -79,28 +79,32 @@ std::string ResearchScreen::slot_text(int slot, double left, const ResearchData&
 std::string ResearchScreen::card_text(const ResearchData& d) {
     const int lv = Research::level(d.id);
     std::string out;
+    const auto line = [&out](const std::string& text) {
+        out += '\n';
+        out += text;
+    };
     if (d.is_unlock()) {
         out = HudStyle::fmt("%s %s – %s", d.icon.c_str(), d.display_name.c_str(),
                             lv >= 1 ? T("✅ frei").c_str() : T("🔒 gesperrt").c_str());
-        if (!d.description.empty()) out += "\n" + d.description;
+        if (!d.description.empty()) line(d.description);
     } else {
         out = HudStyle::fmt(T("%s %s  ·  Stufe %d/%d  ·  %s").c_str(), d.icon.c_str(), d.display_name.c_str(), lv,
                             d.max_level, d.description.c_str());
         if (lv < d.max_level)
-            out += "\n" +
-                   HudStyle::fmt(T("Bonus: %s → %s").c_str(), d.bonus_text(lv).c_str(), d.bonus_text(lv + 1).c_str());
+            line(HudStyle::fmt(T("Bonus: %s → %s").c_str(), d.bonus_text(lv).c_str(), d.bonus_text(lv + 1).c_str()));
         else
-            out += "\n" + HudStyle::fmt(T("Bonus: %s (Maximum)").c_str(), d.bonus_text(lv).c_str());
+            line(HudStyle::fmt(T("Bonus: %s (Maximum)").c_str(), d.bonus_text(lv).c_str()));
     }
     const std::pair<int, const std::string*> milestones[2] = {{10, &d.milestone_10}, {20, &d.milestone_20}};
     for (const auto& [at, text] : milestones)
-        if (!text->empty()) out += "\n" + std::string(lv >= at ? "✅ " : "◇ ") + *text;
+        if (!text->empty()) line(HudStyle::fmt("%s%s", lv >= at ? "✅ " : "◇ ", text->c_str()));
     if (d.id == "citadel_start")
-        out += "\n" + HudStyle::fmt(T("Jetzt: Partie beginnt auf Stufe %d").c_str(), Research::citadel_start_level());
+        line(HudStyle::fmt(T("Jetzt: Partie beginnt auf Stufe %d").c_str(), Research::citadel_start_level()));
     if (lv < d.max_level) {
         const std::string reason = Research::block_reason(d.id);
-        out += "\n" + HudStyle::fmt(T("Kosten: 🔷 %d  ·  Dauer: %s%s").c_str(), d.cost(lv),
-                                    time_text(d.seconds(lv)).c_str(), reason.empty() ? "" : ("  ·  " + reason).c_str());
+        const std::string why = reason.empty() ? std::string() : HudStyle::fmt("  ·  %s", reason.c_str());
+        line(HudStyle::fmt(T("Kosten: 🔷 %d  ·  Dauer: %s%s").c_str(), d.cost(lv), time_text(d.seconds(lv)).c_str(),
+                           why.c_str()));
     }
     return out;
 }
@@ -320,8 +324,13 @@ void ResearchScreen::_ask_reset(const std::string& id) {
 }
 
 std::string ResearchScreen::slot_caption(int slot) {
-    auto* label = dynamic_cast<Label*>(_slots->find("slot_" + std::to_string(slot + 1) + "_text"));
-    return label ? label->text() : std::string();
+    // Rows of an earlier build may still wait to be freed.
+    const std::string wanted = "slot_" + std::to_string(slot + 1) + "_text";
+    for (const auto& row : _slots->children()) {
+        if (row->queued_for_free()) continue;
+        if (auto* label = dynamic_cast<Label*>(row->find(wanted))) return label->text();
+    }
+    return {};
 }
 
 void ResearchScreen::tick() {
