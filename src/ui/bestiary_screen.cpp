@@ -100,11 +100,11 @@ BestiaryScreen::BestiaryScreen()
     side->custom_min_size.x = SIDE_W;
     _preview = side->add<PreviewView>();
     _preview->name = "bestiary_preview";
-    _preview->custom_min_size = Vec2(SIDE_W, 440.0f);
+    _preview->custom_min_size = Vec2(SIDE_W, 520.0f);
     _preview->spin = TURN_SPEED;
     // Looking 0.3 radians down from far enough in front that the tallest figures (a rider on his
     // wolf, a golem) stand whole in the picture.
-    constexpr float EYE_Y = 1.25f, EYE_Z = 3.3f;
+    constexpr float EYE_Y = 1.6f, EYE_Z = 2.8f;
     _preview->camera().look_at(Vec3(0.0f, EYE_Y, EYE_Z), Vec3(0.0f, EYE_Y - EYE_Z * 0.3093f, 0.0f));
     Environment& env = _preview->environment();
     env.draw_sky = false;

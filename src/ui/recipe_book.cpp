@@ -79,7 +79,7 @@ RecipeBook::RecipeBook() : _table(size_t(K * K)) {
         heading(T(TowerData::KIND_NAMES[size_t(a)]));
         for (int b = 0; b < K; ++b) {
             auto* cell = MenuKit::add_button(grid, cell_text(a, b), HudStyle::fmt("recipe_%d_%d", a, b));
-            MenuKit::set_font(cell, 22.0f);
+            MenuKit::set_font(cell, 20.0f);
             cell->style.padding = Vec2(6.0f, 4.0f);
             cell->custom_min_size = CELL;
             if (!_result(a, b)) {

@@ -190,9 +190,13 @@ void ResearchScreen::close() {
 
 void ResearchScreen::choose_area(const std::string& area) {
     _area = area;
-    for (size_t i = 0; i < _tabs.size(); ++i)
-        _tabs[i]->style = AREAS[i].id == area ? MenuKit::choice() : MenuKit::button();
-    for (Button* b : _tabs) b->style.font_size = TEXT;
+    for (size_t i = 0; i < _tabs.size(); ++i) {
+        const bool chosen = AREAS[i].id == area;
+        _tabs[i]->style = chosen ? MenuKit::choice() : MenuKit::button();
+        _tabs[i]->style.font_size = TEXT;
+        // Dark text on the gold of the chosen tab reads without an outline.
+        _tabs[i]->label().set_outline(chosen ? 0.0f : MenuKit::button().outline, MenuKit::button().outline_color);
+    }
     _scroll->set_scroll(Vec2(0.0f));
     rebuild();
 }

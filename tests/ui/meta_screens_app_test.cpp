@@ -18,6 +18,7 @@
 #include "src/progression/daily_reward.h"
 #include "src/progression/research.h"
 #include "src/shop/store.h"
+#include "src/ui/shop_screen.h"
 #include "src/ui/start_screen.h"
 #include "tests/ui/menu_window.h"
 
@@ -231,6 +232,9 @@ TEST_P(MetaScreensSizes, EachOpensFromTheMenuGridAndGoesBack) {
         for (int i = 0; i < 5; ++i)
             if (find_any(screens[i])) opened[i] = true;
         if (daily_gain.empty()) daily_gain = text_of("daily_gain");
+        // Jorin's row lies below the fold at some sizes: his look is shown through the screen.
+        if (frame == 97)
+            if (auto* shop = dynamic_cast<ShopScreen*>(find_any("ShopScreen"))) shop->preview("jorin_dragon");
         if (frame == 175) {
             all_closed = true;
             for (const char* s : screens) all_closed = all_closed && !find_any(s);
@@ -249,7 +253,10 @@ TEST_P(MetaScreensSizes, EachOpensFromTheMenuGridAndGoesBack) {
     shot(js, 1.15, "meta_daily_claim_" + size);
     key(js, 1.3, "Escape");
     tap(js, 1.4, "menu_shop");
-    shot(js, 1.6, "meta_shop_" + size);
+    shot(js, 1.5, "meta_shop_" + size);
+    tap(js, 1.52, "shop_look_towers_winter");
+    shot(js, 1.58, "meta_shop_towers_" + size);
+    shot(js, 1.63, "meta_shop_jorin_" + size);  // the frame hook shows Jorin first
     key(js, 1.65, "Escape");
     tap(js, 1.75, "menu_bestiary");
     tap(js, 1.9, "monster_goblin");
