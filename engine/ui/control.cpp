@@ -151,7 +151,13 @@ void Control::draw(DrawList& list) {
     draw_self(list);
     const bool clip = clips_children();
     if (clip) list.push_clip(_rect);
-    for (auto& c : _children) c->draw(list);
+    // Inside a clip (a long scrolled list) only what can show through it is drawn; outlines reach a
+    // little past a child's rectangle. A child without a size may still place things of its own.
+    const Rect* clip_now = list.clip_rect();
+    const bool culling = clip_now != nullptr;
+    const Rect seen = culling ? clip_now->grown(CLIP_SLACK) : Rect();
+    for (auto& c : _children)
+        if (!culling || c->_rect.empty() || c->_rect.overlaps(seen)) c->draw(list);
     if (clip) list.pop_clip();
     draw_over(list);
     if (tinted) list.pop_tint();

@@ -85,6 +85,8 @@ public:
     // Where the layout put it, in UI pixels of the screen.
     const Rect& rect() const { return _rect; }
 
+    // How far past a clipping control's rectangle a child may lie and still be drawn.
+    static constexpr float CLIP_SLACK = 16.0f;
     // --- passes, driven by UiRoot
     void measure();
     void arrange(const Rect& r);

@@ -44,6 +44,8 @@ public:
 
     void push_clip(const Rect& r);
     void pop_clip();
+    // The clip in force (the intersection of every pushed one), or none.
+    const Rect* clip_rect() const { return _clips.empty() ? nullptr : &_clips.back(); }
     // Multiplies every colour drawn until pop_tint (nests).
     void push_tint(const Color& c);
     void pop_tint();
@@ -77,7 +79,8 @@ public:
 
 private:
     void _use(uint32_t texture);
-    void _quad(const Rect& r, Vec2 uv0, Vec2 uv1, uint32_t color, const Vec4& box, uint32_t border, uint32_t color_bottom);
+    void _quad(const Rect& r, Vec2 uv0, Vec2 uv1, uint32_t color, const Vec4& box, uint32_t border,
+               uint32_t color_bottom);
 
     std::vector<UiVertex> _vertices;
     std::vector<uint32_t> _indices;

@@ -13,14 +13,20 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/ui_system.h"
 #include "src/core/presentation/update_checker.h"
+#include "src/progression/daily_reward.h"
 #include "src/progression/progress.h"
 #include "src/progression/research.h"
 #include "src/progression/settings.h"
 #include "src/sound/sfx.h"
+#include "src/ui/bestiary_screen.h"
 #include "src/ui/chronicle_screen.h"
+#include "src/ui/daily_screen.h"
 #include "src/ui/menu_kit.h"
+#include "src/ui/recipe_book.h"
 #include "src/ui/region_window.h"
+#include "src/ui/research_screen.h"
 #include "src/ui/settings_screen.h"
+#include "src/ui/shop_screen.h"
 #include "src/ui/world_map_screen.h"
 
 #ifndef ELD_VERSION_NAME
@@ -106,17 +112,7 @@ std::string StartScreen::wallet_line() {
     return buf;
 }
 
-std::string StartScreen::duration_text(double seconds) {
-    const long s = std::lround(std::max(seconds, 0.0));
-    char buf[48];
-    if (s >= 3600)
-        std::snprintf(buf, sizeof buf, "%ld Std %ld Min", s / 3600, (s % 3600) / 60);
-    else if (s >= 60)
-        std::snprintf(buf, sizeof buf, "%ld Min", s / 60);
-    else
-        std::snprintf(buf, sizeof buf, "%ld Sek", s);
-    return buf;
-}
+std::string StartScreen::duration_text(double seconds) { return ResearchScreen::time_text(seconds); }
 
 std::string StartScreen::research_caption() {
     if (Research::has_unseen()) return "🔴 Forschung – fertig!";
@@ -153,16 +149,21 @@ void StartScreen::build(Control& screen) {
     auto* grid = col->add<Grid>(3, 18.0f, 18.0f);
     grid->name = "MenuGrid";
     _research = MenuKit::add_button(grid, "🔬 Forschung", "menu_research");
-    MenuKit::add_button(grid, "👹 Bestiarium", "menu_bestiary");
-    MenuKit::add_button(grid, "📖 Rezeptbuch", "menu_recipes");
+    auto* bestiary = MenuKit::add_button(grid, "👹 Bestiarium", "menu_bestiary");
+    auto* recipes = MenuKit::add_button(grid, "📖 Rezeptbuch", "menu_recipes");
     auto* chronicle = MenuKit::add_button(grid, "📜 Chronik", "menu_chronicle");
-    MenuKit::add_button(grid, "🛒 Shop", "menu_shop");
+    auto* shop = MenuKit::add_button(grid, "🛒 Shop", "menu_shop");
     _daily = MenuKit::add_button(grid, "🎁 Tägliche Belohnung", "menu_daily");
     auto* settings = MenuKit::add_button(grid, "⚙ Einstellungen", "menu_settings");
-    // Screens still to come are shown, but cannot be pressed.
-    for (const char* n : {"menu_research", "menu_bestiary", "menu_recipes", "menu_shop", "menu_daily"})
-        screen.find(n)->set_enabled(false);
     for (const auto& b : grid->children()) b->custom_min_size.x = 408.0f;
+    _research->pressed.connect(
+        [this] { ResearchScreen::open(ui_system().root())->closed.connect([this] { refresh_buttons(); }); });
+    bestiary->pressed.connect([] { BestiaryScreen::open(ui_system().root()); });
+    recipes->pressed.connect([] { RecipeBook::open(ui_system().root()); });
+    shop->pressed.connect(
+        [this] { ShopScreen::open(ui_system().root())->closed.connect([this] { refresh_buttons(); }); });
+    _daily->pressed.connect(
+        [this] { DailyScreen::open(ui_system().root())->closed.connect([this] { refresh_buttons(); }); });
     chronicle->pressed.connect([this] { _open_chronicle(); });
     settings->pressed.connect([this] { _open_settings(); });
 
@@ -301,7 +302,7 @@ void StartScreen::tick(float dt) {
 void StartScreen::refresh_buttons() {
     if (_research) _research->set_text(research_caption());
     if (_subtitle) _subtitle->set_text(wallet_line());
-    if (_daily) _daily->set_text("🎁 Tägliche Belohnung");
+    if (_daily) _daily->set_text(DailyReward::can_claim_today() ? "🔴 Tägliche Belohnung" : "🎁 Tägliche Belohnung");
 }
 
 void StartScreen::_open_settings() {

@@ -28,7 +28,7 @@ public:
     static std::string wallet_line();
     // The research button's caption at this moment (books finished research).
     static std::string research_caption();
-    // "2 Std 5 Min", "7 Min", "40 Sek".
+    // The remaining time as the research screen writes it ("2 Std 5 Min", "9 Min 59 s").
     static std::string duration_text(double seconds);
 
     void back() override;

@@ -39,7 +39,7 @@ void CitadelView::rebuild() {
     } else {
         _build_shapes(L);
     }
-    SkinLook::apply(*_model, Store::equipped("citadel"));
+    SkinLook::apply(*_model, preview_skin.empty() ? Store::equipped("citadel") : preview_skin);
     _add_crystal(L);
 }
 

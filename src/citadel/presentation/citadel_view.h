@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/render/mesh_node.h"
 #include "engine/render/node.h"
 #include "engine/render/point_light.h"
@@ -21,6 +23,8 @@ public:
     static constexpr float CRYSTAL_Y = 11.2f;
 
     CitadelView(ShapeKit& kit, engine::Node& parent, const CitadelState& state, Vec2 at);
+    // A skin shown instead of the equipped one (the shop's preview) from the next rebuild on.
+    std::string preview_skin;
     void update(float delta);
     // Rebuilds for the state's level.
     void rebuild();
