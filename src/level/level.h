@@ -21,6 +21,7 @@
 #include "src/map/path_line.h"
 #include "src/progression/progress.h"
 #include "src/projectiles/projectile.h"
+#include "src/towers/fusion_book.h"
 #include "src/towers/hit_result.h"
 #include "src/towers/target_index.h"
 #include "src/towers/tower_logic.h"
@@ -130,6 +131,19 @@ public:
     // --- spells and stone guardians (level_spells.cpp)
 
     // --- fusion and tower effects (level_towers.cpp)
+    // What the tower can fuse with: one entry per neighbouring base tower, in build order, with the
+    // result (or the pair's label), the price, and whether it can be done now (else the German
+    // reason). Empty for a fusion or master tower and for a tower not in the round.
+    std::vector<FusionOption> fusion_options(const TowerLogic& tower) const;
+    // The one entry for the pair keep and other (partner = other), whether or not they can pair.
+    FusionOption fusion_option(const TowerLogic& keep, const TowerLogic& other) const;
+    // Pays and fuses two neighbouring base towers at their top level into the pair's fusion or master
+    // tower, on keep's cell and in keep's place; other's cell is freed. Returns the new tower, or null
+    // with the German reason in `reason` (when given): then nothing is spent and both towers stay.
+    TowerLogic* fuse_towers(TowerLogic& keep, TowerLogic& other, std::string* reason = nullptr);
+    // One line per tower, the most damage first (ties in build order): its name, level, damage dealt
+    // and kills this round.
+    std::vector<std::string> tower_summary() const;
 
     // --- monster abilities (level_abilities.cpp)
 
@@ -336,6 +350,12 @@ private:
     // --- spell book and stone guardians (level_spells.cpp)
 
     // --- fusion, super shots, auras and contagion (level_towers.cpp)
+    // The tower whose hit result is being applied: damage and kills it causes are counted for it.
+    TowerLogic* _credit = nullptr;
+    TowerResearch _research_for(const TowerData& data) const;
+    // Counts a monster's lost hit points (and its death) for the tower being credited.
+    void _credit_damage(float hp_lost);
+    void _credit_kill();
 
     // --- monster abilities (level_abilities.cpp)
 

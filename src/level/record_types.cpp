@@ -22,6 +22,7 @@ void register_record_types() {
     RecordRegistry::add<DifficultyData>("data/difficulty", "DifficultyData");
     RecordRegistry::add<ResearchList>("data/research", "ResearchList");
     RecordRegistry::add<StoryList>("data/story", "StoryList");
+    RecordRegistry::add<TowerData>("data/fusions", "TowerData");
 }
 
 }  // namespace eld

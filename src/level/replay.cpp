@@ -21,7 +21,7 @@ struct Verb {
     const char* args;
 };
 
-constexpr std::array<Verb, 13> VERBS = {{
+constexpr std::array<Verb, 14> VERBS = {{
     {ReplayAction::BUILD, "build", "dc"},
     {ReplayAction::WAVE, "wave", ""},
     {ReplayAction::UPGRADE, "upgrade", "t"},
@@ -35,6 +35,7 @@ constexpr std::array<Verb, 13> VERBS = {{
     {ReplayAction::CLEAR_OBSTACLE, "clear_obstacle", "c"},
     {ReplayAction::SPEED, "speed", "v"},
     {ReplayAction::PAUSE, "pause", "v"},
+    {ReplayAction::FUSE, "fuse", "tv"},
 }};
 
 const Verb* verb_of(ReplayAction::Kind kind) {

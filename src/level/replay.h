@@ -28,6 +28,7 @@ struct ReplayAction {
         CLEAR_OBSTACLE,  // cell
         SPEED,           // value 1 to 3
         PAUSE,           // value 1 paused, 0 running
+        FUSE,            // tower (kept), value (the partner's place)
     };
     int64_t step = 0;
     Kind kind = WAVE;

@@ -105,6 +105,10 @@ bool ReplayPlayer::_apply(Level& level, const ReplayAction& a) const {
             if (a.value > 1) return false;
             level.set_paused(a.value == 1);
             return true;
+        case ReplayAction::FUSE: {
+            if (!tower || static_cast<size_t>(a.value) >= level.towers.size()) return false;
+            return level.fuse_towers(*tower, *level.towers[static_cast<size_t>(a.value)]) != nullptr;
+        }
     }
     return false;
 }

@@ -183,6 +183,7 @@ public:
     void hide_end() override;
     void citadel_restored() override;
     void offer_story(const std::string& id) override;
+    void show_tower_summary(const std::vector<std::string>& lines) override;
 
 private:
     ShapeKit _kit;
