@@ -80,7 +80,8 @@ FusionOption Level::fusion_option(const TowerLogic& keep, const TowerLogic& othe
     else if (!o.result)
         o.reason = "Diese Verbindung gibt es noch nicht";
     else if (!keep.is_max_level() || !other.is_max_level())
-        o.reason = with_number("Beide Türme brauchen Stufe %d", std::max(keep.data->max_level(), other.data->max_level()));
+        o.reason =
+            with_number("Beide Türme brauchen Stufe %d", std::max(keep.data->max_level(), other.data->max_level()));
     else if (_moving.get() == &keep || _moving.get() == &other)
         o.reason = "Der Turm wird gerade versetzt";
     else if (!economy.can_afford(o.cost))

@@ -40,20 +40,20 @@ struct PairCase {
 
 // Every unordered pair of the ten base kinds and the tower it makes.
 const PairCase PAIRS[] = {
-    {A, A, "elfen_bogenfeste"},   {A, C, "sprengpfeil"},       {A, FR, "eispfeil"},          {A, FI, "brandpfeil"},
-    {A, L, "blitzpfeil"},         {A, P, "schlangenbogen"},    {A, CA, "ballista"},          {A, AR, "runenschuetzen"},
-    {A, W, "windlaeufer"},        {A, LI, "heilige_ballista"}, {C, C, "zwergen_bombarde"},   {C, FR, "frostmoerser"},
-    {C, FI, "hoellenkanone"},     {C, L, "donnerkanone"},      {C, P, "saeuremoerser"},      {C, CA, "belagerungsfestung"},
-    {C, AR, "runenkanone"},       {C, W, "druckwelle"},        {C, LI, "sonnenmoerser"},     {FR, FR, "gletscher"},
-    {FR, FI, "dampf"},            {FR, L, "kristallblitz"},    {FR, P, "totenfrost"},        {FR, CA, "eisblock"},
-    {FR, AR, "eiskristall"},      {FR, W, "blizzard"},         {FR, LI, "polarlicht"},       {FI, FI, "phoenix"},
-    {FI, L, "glutsturm"},         {FI, P, "pestfeuer"},        {FI, CA, "meteorwerfer"},     {FI, AR, "inferno"},
-    {FI, W, "feuersturm"},        {FI, LI, "sonnenturm"},      {L, L, "himmelsspitze"},      {L, P, "sumpfgewitter"},
-    {L, CA, "donnerschleuder"},   {L, AR, "runengewitter"},    {L, W, "sturmturm"},          {L, LI, "himmelszorn"},
-    {P, P, "hexenkessel"},        {P, CA, "seuchenschleuder"}, {P, AR, "fluchturm"},         {P, W, "seuchenwind"},
-    {P, LI, "zwielicht"},         {CA, CA, "titanenschleuder"}, {CA, AR, "runenstein"},      {CA, W, "sturmkatapult"},
-    {CA, LI, "komet"},            {AR, AR, "obelisk"},         {AR, W, "aether"},            {AR, LI, "sternenturm"},
-    {W, W, "auge_des_sturms"},    {W, LI, "wolkentempel"},     {LI, LI, "kathedrale"},
+    {A, A, "elfen_bogenfeste"}, {A, C, "sprengpfeil"},        {A, FR, "eispfeil"},        {A, FI, "brandpfeil"},
+    {A, L, "blitzpfeil"},       {A, P, "schlangenbogen"},     {A, CA, "ballista"},        {A, AR, "runenschuetzen"},
+    {A, W, "windlaeufer"},      {A, LI, "heilige_ballista"},  {C, C, "zwergen_bombarde"}, {C, FR, "frostmoerser"},
+    {C, FI, "hoellenkanone"},   {C, L, "donnerkanone"},       {C, P, "saeuremoerser"},    {C, CA, "belagerungsfestung"},
+    {C, AR, "runenkanone"},     {C, W, "druckwelle"},         {C, LI, "sonnenmoerser"},   {FR, FR, "gletscher"},
+    {FR, FI, "dampf"},          {FR, L, "kristallblitz"},     {FR, P, "totenfrost"},      {FR, CA, "eisblock"},
+    {FR, AR, "eiskristall"},    {FR, W, "blizzard"},          {FR, LI, "polarlicht"},     {FI, FI, "phoenix"},
+    {FI, L, "glutsturm"},       {FI, P, "pestfeuer"},         {FI, CA, "meteorwerfer"},   {FI, AR, "inferno"},
+    {FI, W, "feuersturm"},      {FI, LI, "sonnenturm"},       {L, L, "himmelsspitze"},    {L, P, "sumpfgewitter"},
+    {L, CA, "donnerschleuder"}, {L, AR, "runengewitter"},     {L, W, "sturmturm"},        {L, LI, "himmelszorn"},
+    {P, P, "hexenkessel"},      {P, CA, "seuchenschleuder"},  {P, AR, "fluchturm"},       {P, W, "seuchenwind"},
+    {P, LI, "zwielicht"},       {CA, CA, "titanenschleuder"}, {CA, AR, "runenstein"},     {CA, W, "sturmkatapult"},
+    {CA, LI, "komet"},          {AR, AR, "obelisk"},          {AR, W, "aether"},          {AR, LI, "sternenturm"},
+    {W, W, "auge_des_sturms"},  {W, LI, "wolkentempel"},      {LI, LI, "kathedrale"},
 };
 
 TowerLogic base_tower(int kind, Cell cell, int level = 5) {
