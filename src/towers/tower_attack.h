@@ -91,6 +91,9 @@ public:
     // Sets every tower's aura values (damage factor, tailwind, steam, frost blessing, fire shield)
     // from scratch from the towers around it.
     static void apply_auras(std::span<TowerLogic* const> towers);
+    // How far the tower's aura or lasting effect reaches at its level (0 for none): the ring its
+    // view draws on the ground.
+    static float aura_reach(const TowerLogic& tower);
 
 private:
     static void _scaled_stun(EnemyLogic& monster, float p);

@@ -264,4 +264,22 @@ void TowerAttack::apply_auras(std::span<TowerLogic* const> towers) {
     }
 }
 
+float TowerAttack::aura_reach(const TowerLogic& tower) {
+    const TowerData& d = *tower.data;
+    const float base_range = TowerData::at(d.attack_range, tower.level) * tower.res_range;
+    switch (d.effect_id) {
+        case Effect::TAILWIND:
+        case Effect::GLACIER:
+            return base_range;
+        case Effect::STEAM:
+            return tower.effect_power();
+        case Effect::FROST_BLESSING:
+        case Effect::FIRE_SHIELD:
+        case Effect::SHIELD_WIND:
+            return AURA_RANGE;
+        default:
+            return d.aura.empty() ? 0.0f : AURA_RANGE;
+    }
+}
+
 }  // namespace eld
