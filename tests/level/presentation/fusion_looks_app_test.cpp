@@ -9,6 +9,7 @@
 
 #include "engine/core/record_reader.h"
 #include "engine/ui/script_runner.h"
+#include "src/enemies/enemy_data.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/level/presentation/round_views.h"
 #include "src/towers/fusion_book.h"
@@ -70,8 +71,8 @@ TEST(FusionLooks, FusionAndMasterTowersWithTheirAuraRingsAndSuperShots) {
         wheel +=
             R"({"at": )" + std::to_string(0.02 + 0.02 * i) + R"(, "type": "wheel", "x": 640, "y": 330, "dy": 1}, )";
     dir.write("shots.json", "[" + wheel + R"({"at": 0.45, "type": "screenshot", "name": "fusion_towers"},
-        {"at": 5.6, "type": "screenshot", "name": "fusion_super_shots"},
-        {"at": 6.4, "type": "screenshot", "name": "fusion_super_shots_later"}])");
+        {"at": 5.65, "type": "screenshot", "name": "fusion_super_shots"},
+        {"at": 5.9, "type": "screenshot", "name": "fusion_super_shots_later"}])");
     std::string problem, error;
     engine::ScriptRunner runner;
     ASSERT_TRUE(runner.load(dir.file("shots.json"), error)) << error;
@@ -99,17 +100,44 @@ TEST(FusionLooks, FusionAndMasterTowersWithTheirAuraRingsAndSuperShots) {
                                     {TowerData::FIRE, TowerData::WIND}};
             for (const auto& p : pairs)
                 if (TowerLogic* t = fused_near(level, centre, p[0], p[1], used)) fused.push_back(t);
-            // A row of base towers whose bars are full: their super shots go off at the first monsters.
+            // A row of base towers beside the road nearest to them; their super shots go off later.
             for (int kind : {TowerData::ARCHER, TowerData::CANNON, TowerData::FROST, TowerData::LIGHTNING,
                              TowerData::CATAPULT, TowerData::LIGHT}) {
-                for (int k = 0; k < 40; ++k) {
-                    const Cell c = level.grid->ground_to_cell(centre + Vec2(float(k % 8) - 4.0f, 4.0f + float(k / 8)));
-                    if (!level.grid->is_buildable(c)) continue;
-                    if (TowerLogic* t = level.build_tower(base_of(level, kind), c)) supers.push_back(t);
-                    break;
+                TowerLogic* built = nullptr;
+                for (int k = 0; k < 200 && !built; ++k) {
+                    const Cell c =
+                        level.grid->ground_to_cell(centre + Vec2(float(k % 14) - 7.0f, 3.0f + float(k / 14)));
+                    if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 1.6f)
+                        continue;
+                    built = level.build_tower(base_of(level, kind), c);
                 }
+                if (built) supers.push_back(built);
             }
         }
+        // Sturdy monsters on the road beside the row, and every bar of the row full: each kind's
+        // super shot goes off at once.
+        if (frame == 330 && !supers.empty()) {
+            Vec2 mid(0.0f);
+            for (TowerLogic* t : supers) mid += t->pos / float(supers.size());
+            int best = 0;
+            float off = 1.0e9f;
+            for (size_t r = 0; r < level.routes.size(); ++r) {
+                const Vec2 c = level.routes[r]->closest(mid);
+                if (c.y < off) {
+                    off = c.y;
+                    best = int(r);
+                }
+            }
+            auto goblin = engine::load_record<EnemyData>("data/enemies/goblin");
+            auto sturdy = std::make_shared<EnemyData>(*goblin);
+            sturdy->max_hp = 1.0e6f;
+            const float at = level.routes[size_t(best)]->closest(mid).x;
+            for (int i = 0; i < 10; ++i)
+                level.spawn(sturdy, std::max(at - 2.5f + 0.5f * float(i), 0.0f), nullptr, best);
+        }
+        if (frame >= 332 && frame <= 372 && frame % 8 == 4)
+            for (const auto& t : level.towers)
+                if (std::find(supers.begin(), supers.end(), t.get()) != supers.end()) t->power = 1.0f;
         if (frame == 36) {
             for (TowerLogic* t : fused) {
                 const TowerView* v = screen->views()->tower_view(*t);
@@ -119,10 +147,6 @@ TEST(FusionLooks, FusionAndMasterTowersWithTheirAuraRingsAndSuperShots) {
             level.start_next_wave();
             level.set_speed(3);
         }
-        // Full bars just before the monsters come into reach, so every kind's super shot shows.
-        if (frame >= 240 && frame % 20 == 0)
-            for (const auto& t : level.towers)
-                if (std::find(supers.begin(), supers.end(), t.get()) != supers.end()) t->power = 1.0f;
     });
     loop.screens().open(LevelScreen::NAME);
     loop.run();
