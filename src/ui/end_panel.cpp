@@ -84,10 +84,10 @@ void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>&
 
 void EndPanel::show_tower_summary(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    std::string text = _text->text() + "\n\nTürme dieser Runde:";
-    for (size_t i = 0; i < lines.size() && i < SUMMARY_LINES; ++i) text += "\n" + lines[i];
+    std::string text = _text->text() + "\n";
+    for (size_t i = 0; i < lines.size() && i < SUMMARY_LINES; ++i) text += (i == 0 ? "\n🏆 " : "\n") + lines[i];
     if (lines.size() > SUMMARY_LINES)
-        text += HudStyle::fmt("\n… und %d weitere", static_cast<int>(lines.size() - SUMMARY_LINES));
+        text += HudStyle::fmt("  · +%d weitere", static_cast<int>(lines.size() - SUMMARY_LINES));
     _text->set_text(text);
 }
 
