@@ -310,6 +310,60 @@ void BM_RoundFrameWithSpells(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundFrameWithSpells)->Unit(benchmark::kMillisecond);
 
+// The busy frame with 40 fusion and master towers among the others: every one of the 55 kinds in
+// turn, their auras worked out each frame, and every tenth tower's power bar full, so super shots
+// go off all the time.
+void BM_FusionTowersFrame(benchmark::State& state) {
+    BusyRound round(500, 60);
+    Level& level = *round.level;
+    const auto& fusions = FusionBook::all();
+    std::vector<std::pair<float, Cell>> cells;
+    const MapGrid& grid = *level.grid;
+    for (int r = 0; r < grid.height(); ++r)
+        for (int c = 0; c < grid.width(); ++c)
+            if (grid.is_buildable({c, r})) cells.push_back({grid.dist_to_routes(grid.cell_center({c, r})), {c, r}});
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : (a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x);
+    });
+    int fused = 0;
+    for (size_t i = 0; i < cells.size() && fused < 40 && !fusions.empty(); ++i)
+        if (level.build_tower(fusions[static_cast<size_t>(fused) % fusions.size()], cells[i].second)) ++fused;
+    auto charge = [&] {
+        for (size_t i = 0; i < level.towers.size(); i += 10) level.towers[i]->power = 1.0f;
+    };
+    for (int i = 0; i < 120; ++i) {
+        round.keep_load(300);
+        charge();
+        level.update(Level::STEP);
+    }
+    long long frames = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        charge();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        level.update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    int boosted = 0;
+    for (const auto& t : level.towers) boosted += t->damage_mult > 1.0f || t->aura_haste > 1.0f || t->shrouded;
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["fusion_towers"] = fused;
+    state.counters["towers_under_auras"] = boosted;
+    state.counters["towers"] = static_cast<double>(level.towers.size());
+    state.counters["monsters"] = static_cast<double>(level.enemies.size());
+    engine::clear_record_caches();
+}
+BENCHMARK(BM_FusionTowersFrame)->Unit(benchmark::kMillisecond);
+
 void BM_WholeRound(benchmark::State& state) {
     use_repo_content();
     int waves = 0;

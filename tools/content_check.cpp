@@ -8,6 +8,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "src/level/record_types.h"
+#include "src/towers/fusion_book.h"
 
 namespace fs = std::filesystem;
 using namespace eld::engine;
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         if (!(*load)(path) && ContentProblems::all().size() == before)
             ContentProblems::report(file, "", "record could not be loaded");
     }
+
+    // The fusion book's own rules: recipes, tiers and prices of the fusion records.
+    if (fs::is_directory(dir / "fusions")) eld::FusionBook::all();
 
     auto problems = ContentProblems::all();
     std::stable_sort(problems.begin(), problems.end(),

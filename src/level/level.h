@@ -26,6 +26,7 @@
 #include "src/spells/spell_book.h"
 #include "src/spells/spell_data.h"
 #include "src/spells/stone_guardian.h"
+#include "src/towers/fusion_book.h"
 #include "src/towers/hit_result.h"
 #include "src/towers/target_index.h"
 #include "src/towers/tower_logic.h"
@@ -166,6 +167,19 @@ public:
     int craters_burning() const { return static_cast<int>(_craters.size()); }
 
     // --- fusion and tower effects (level_towers.cpp)
+    // What the tower can fuse with: one entry per neighbouring base tower, in build order, with the
+    // result (or the pair's label), the price, and whether it can be done now (else the German
+    // reason). Empty for a fusion or master tower and for a tower not in the round.
+    std::vector<FusionOption> fusion_options(const TowerLogic& tower) const;
+    // The one entry for the pair keep and other (partner = other), whether or not they can pair.
+    FusionOption fusion_option(const TowerLogic& keep, const TowerLogic& other) const;
+    // Pays and fuses two neighbouring base towers at their top level into the pair's fusion or master
+    // tower, on keep's cell and in keep's place; other's cell is freed. Returns the new tower, or null
+    // with the German reason in `reason` (when given): then nothing is spent and both towers stay.
+    TowerLogic* fuse_towers(TowerLogic& keep, TowerLogic& other, std::string* reason = nullptr);
+    // One line per tower, the most damage first (ties in build order): its name, level, damage dealt
+    // and kills this round.
+    std::vector<std::string> tower_summary() const;
 
     // --- monster abilities (level_abilities.cpp)
     // Summoned and split monsters join only while the round holds fewer than this many monsters, so
@@ -429,6 +443,12 @@ private:
     std::shared_ptr<const SpellData> _spell_boosted_of(const SpellData& spell) const;
 
     // --- fusion, super shots, auras and contagion (level_towers.cpp)
+    // The tower whose hit result is being applied: damage and kills it causes are counted for it.
+    TowerLogic* _credit = nullptr;
+    TowerResearch _research_for(const TowerData& data) const;
+    // Counts a monster's lost hit points (and its death) for the tower being credited.
+    void _credit_damage(float hp_lost);
+    void _credit_kill();
 
     // --- monster abilities (level_abilities.cpp)
     // Reused every step: the events of one monster, the towers as the monsters see them (in build

@@ -161,29 +161,36 @@ void Level::_on_projectile_arrived(Projectile& shot) {
     _show_hit_fx(result, tower, _at(centre, 0.5f));
 }
 
-// The power bar's release. Until the attack rules offer super shots of their own, it strikes like a
-// normal shot at the tower's super power instead of its damage, with the super shot's look.
+// The power bar's release: the kind's own super shot, drawn by what it did.
 void Level::_super_shot(TowerLogic& tower, EnemyLogic* target) {
     const TowerData& d = *tower.data;
     Color color = d.kind == TowerData::CANNON ? SUPER_ORANGE : d.projectile_color;
     Vec3 muzzle = _presenter.muzzle_position(tower);
     _presenter.sparkle(_at(tower.pos, 1.2f));
     Vec2 at = target ? target->position() : tower.pos;
+    // The towers of this moment: a light tower's holy aura reaches those standing now.
+    _tower_list.clear();
+    for (const auto& t : towers) _tower_list.push_back(t.get());
     HitLease lease;
     HitResult& result = lease.record();
-    TowerAttack::hit(tower, target, at, enemies, result);
-    float power = tower.super_power();
-    if (power > 0.0f)
-        for (HitEntry& h : result.hits) h.amount = std::max(h.amount, power);
+    TowerAttack::super_shot(tower, target, enemies, _tower_list, result);
+    if (d.tier != TowerData::BASE) {
+        color = d.second_color;
+        _presenter.bolt(muzzle, _at(at, 0.5f), d.projectile_color, 0.2f);
+    }
     Vec3 from = muzzle;
     for (Vec2 p : result.chain) {
         Vec3 to = _at(p, 0.5f);
         _presenter.bolt(from, to, color, 0.12f);
+        if (d.tier == TowerData::BASE) _presenter.bolt(_at(p, 6.0f), to, SKY_BOLT, 0.08f);
         from = to;
     }
-    if (d.kind == TowerData::ARCHER) _presenter.rain(_at(at, 0.0f), 1.6f, Color(0.9f, 0.75f, 0.45f, 1.0f));
+    if (d.tier == TowerData::BASE) {
+        if (d.kind == TowerData::ARCHER) _presenter.rain(_at(at, 0.0f), 1.6f, Color(0.9f, 0.75f, 0.45f, 1.0f));
+        if (d.kind == TowerData::ARCANE) _presenter.bolt(muzzle, _at(at, 0.5f), color, 0.25f);
+        for (const ZoneRecord& z : result.zones) _presenter.explosion(_at(z.pos, 0.1f), z.radius, LAVA_RED);
+    }
     for (const PointRadius& b : result.blasts) _presenter.explosion(_at(b.pos, 0.2f), b.radius, color);
-    if (d.kind == TowerData::ARCANE) _presenter.bolt(muzzle, _at(at, 0.5f), color, 0.25f);
     for (const TowerLogic* t : result.towers)
         if (t) _presenter.sparkle(_at(t->pos, 1.2f));
     _apply_attack(result, &tower);
@@ -202,6 +209,9 @@ void Level::_show_hit_fx(const HitResult& result, TowerLogic& tower, Vec3 from) 
 // ---- applying a hit result ----
 
 void Level::_apply_attack(const HitResult& result, TowerLogic* tower) {
+    // What the hits take and kill is counted for the tower; restored for nested results.
+    TowerLogic* const credited_before = _credit;
+    _credit = tower;
     for (const HitEntry& h : result.hits)
         if (h.enemy) hit_enemy(*h.enemy, h.amount, h.type);
     for (EnemyLogic* m : result.kills) {
@@ -230,6 +240,7 @@ void Level::_apply_attack(const HitResult& result, TowerLogic* tower) {
             t->star_timer = 5.0f;
         }
     }
+    _credit = credited_before;
 }
 
 void Level::_area_damage(Vec2 centre, float radius, float amount, int type) {
@@ -254,7 +265,10 @@ void Level::hit_enemy(EnemyLogic& monster, float amount, int type, bool flash) {
 
 void Level::damage_enemy(EnemyLogic& monster, float amount, bool flash) {
     if (!monster.is_alive()) return;
-    if (!monster.take_damage(amount)) {
+    const float hp_before = monster.hp;
+    const bool died = monster.take_damage(amount);
+    _credit_damage(hp_before - std::max(monster.hp, 0.0f));
+    if (!died) {
         if (flash) _presenter.monster_flashed(monster);
         return;
     }
@@ -272,6 +286,7 @@ void Level::_death_sequence(EnemyLogic& monster) {
         if (monster.data->rank >= 1) banner(fill("%s setzt sich neu zusammen!", monster.data->display_name), 2.0f);
         return;
     }
+    _credit_kill();
     Vec2 pos = monster.position();
     // 2. and 3.
     _on_enemy_death(monster);
@@ -507,6 +522,7 @@ void Level::_finish_round(bool won, int star_count, int waves_done) {
                                            waves_done, endless);
     if (endless) return;
     _presenter.show_rewards(_last_reward.runes, _last_reward.gems, _last_reward.lines);
+    _presenter.show_tower_summary(tower_summary());
     if (!won) return;
     if (const auto next = next_stage()) _presenter.add_end_button("next_stage", next->label);
     if (_last_reward.runes > 0) _presenter.add_end_button("double_runes", "📺 Runen verdoppeln");

@@ -171,6 +171,10 @@ public:
 
     // A story scene the round offers; the screen asks the story whether to play it.
     virtual void offer_story(const std::string& id) { _note({"offer_story", id}); }
+    // What each tower did this round, one line per tower, the strongest first (for the end panel).
+    virtual void show_tower_summary(const std::vector<std::string>& lines) {
+        _note({"show_tower_summary", {}, float(lines.size())});
+    }
 
     // --- spells: a flat ring spreading over the ground (frost nova, shockwave, wrath); a meteor falling
     // from one point to another in so many seconds of game time; a burning crater (named by id) until

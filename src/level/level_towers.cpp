@@ -1,7 +1,13 @@
-// Tower modifiers, auras, contagion and the selection in the round.
+// Tower modifiers, auras, contagion and the selection in the round; fusion and what each tower did
+// this round.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "src/level/level.h"
+#include "src/level/level_presenter.h"
+#include "src/progression/research.h"
+#include "src/towers/tower_attack.h"
 
 namespace eld {
 
@@ -14,14 +20,14 @@ void Level::_update_tower_modifiers(float delta) {
         t->charge_mult = _time_warp_timer > 0.0f ? 2.0f : 1.0f;
         _tower_list.push_back(t.get());
     }
-    // Tower auras run here once the attack rules offer them.
+    TowerAttack::apply_auras(_tower_list);
 }
 
 void Level::_spread_contagion(float delta) {
     _contagion_timer -= delta;
     if (_contagion_timer > 0.0f) return;
     _contagion_timer = 0.25f;
-    // The spread itself runs here once the attack rules offer it.
+    TowerAttack::spread_contagion(enemies);
 }
 
 // Long presses start moves once the screen's input joins the round.
@@ -36,5 +42,123 @@ void Level::_refresh_ring_menu(float delta) {
 
 // The ring menu follows the selection once selection joins the round.
 void Level::_follow_selection() {}
+
+namespace {
+
+std::string with_number(const char* pattern, int value) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
+
+}  // namespace
+
+// ---- fusion ----
+
+TowerResearch Level::_research_for(const TowerData& data) const {
+    TowerResearch research;
+    research.damage = static_cast<float>(Research::tower_mult(data, "damage"));
+    research.range = static_cast<float>(Research::tower_mult(data, "range"));
+    research.rate = static_cast<float>(Research::tower_mult(data, "rate"));
+    research.hp = static_cast<float>(Research::tower_mult(data, "hp"));
+    research.sell_value = static_cast<float>(Research::mult("sell_value"));
+    research.repair_cost = static_cast<float>(Research::mult("repair_cost"));
+    return research;
+}
+
+FusionOption Level::fusion_option(const TowerLogic& keep, const TowerLogic& other) const {
+    FusionOption o;
+    o.partner = const_cast<TowerLogic*>(&other);
+    const int a = keep.data->kind, b = other.data->kind;
+    o.result = FusionBook::result(a, b);
+    o.label = o.result ? o.result->display_name : FusionBook::pair_label(a, b);
+    if (o.result) o.cost = FusionBook::cost(*o.result, static_cast<float>(Research::mult("fusion_cost")));
+    if (_game_over)
+        o.reason = "Die Runde ist vorbei";
+    else if (!FusionBook::can_pair(keep, other))
+        o.reason = "Nur zwei benachbarte Grundtürme lassen sich verschmelzen";
+    else if (!o.result)
+        o.reason = "Diese Verbindung gibt es noch nicht";
+    else if (!keep.is_max_level() || !other.is_max_level())
+        o.reason =
+            with_number("Beide Türme brauchen Stufe %d", std::max(keep.data->max_level(), other.data->max_level()));
+    else if (_moving.get() == &keep || _moving.get() == &other)
+        o.reason = "Der Turm wird gerade versetzt";
+    else if (!economy.can_afford(o.cost))
+        o.reason = with_number("Nicht genug Gold (%d benötigt)", o.cost);
+    o.ok = o.reason.empty();
+    return o;
+}
+
+std::vector<FusionOption> Level::fusion_options(const TowerLogic& tower) const {
+    std::vector<FusionOption> out;
+    if (_place_of(tower) < 0 || tower.data->tier != TowerData::BASE) return out;
+    for (const auto& t : towers)
+        if (t.get() != &tower && FusionBook::can_pair(tower, *t)) out.push_back(fusion_option(tower, *t));
+    return out;
+}
+
+TowerLogic* Level::fuse_towers(TowerLogic& keep, TowerLogic& other, std::string* reason) {
+    const int keep_at = _place_of(keep), other_at = _place_of(other);
+    std::string why;
+    FusionOption o;
+    if (keep_at < 0 || other_at < 0 || keep_at == other_at) {
+        why = "Kein Turm zum Verschmelzen";
+    } else {
+        o = fusion_option(keep, other);
+        why = o.reason;
+    }
+    if (why.empty() && !economy.spend(o.cost)) why = with_number("Nicht genug Gold (%d benötigt)", o.cost);
+    if (!why.empty()) {
+        if (reason) *reason = why;
+        return nullptr;
+    }
+    _record(ReplayAction::FUSE, keep_at, {0, 0}, {}, other_at);
+    std::shared_ptr<TowerLogic> fused = FusionBook::fuse(keep, other, o.cost, _research_for(*o.result));
+    // Held to the end of this call: the views are told after the towers left the list.
+    std::shared_ptr<TowerLogic> old_keep = towers[static_cast<size_t>(keep_at)];
+    std::shared_ptr<TowerLogic> old_other = towers[static_cast<size_t>(other_at)];
+    grid->release(other.cell);
+    towers[static_cast<size_t>(keep_at)] = fused;
+    towers.erase(towers.begin() + other_at);
+    _presenter.tower_removed(*old_keep);
+    _presenter.tower_removed(*old_other);
+    _presenter.tower_added(*fused);
+    _presenter.tower_sound(*fused, "upgrade");
+    _presenter.sparkle({fused->pos.x, 1.2f, fused->pos.y});
+    _presenter.vibrate(40);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "✦ %s entsteht! ✦", fused->data->display_name.c_str());
+    banner(buf, 2.0f);
+    if (reason) reason->clear();
+    return fused.get();
+}
+
+// ---- what each tower did this round ----
+
+void Level::_credit_damage(float hp_lost) {
+    if (_credit && hp_lost > 0.0f) _credit->round_damage += hp_lost;
+}
+
+void Level::_credit_kill() {
+    if (_credit) ++_credit->round_kills;
+}
+
+std::vector<std::string> Level::tower_summary() const {
+    std::vector<const TowerLogic*> order;
+    for (const auto& t : towers) order.push_back(t.get());
+    // The strongest first; equal ones in build order.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TowerLogic* a, const TowerLogic* b) { return a->round_damage > b->round_damage; });
+    std::vector<std::string> lines;
+    for (const TowerLogic* t : order) {
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "%s %s (%s %d): %d Schaden · %d besiegt", t->data->icon.c_str(),
+                      t->data->display_name.c_str(), t->level_name(), t->level,
+                      static_cast<int>(std::floor(t->round_damage)), t->round_kills);
+        lines.emplace_back(buf);
+    }
+    return lines;
+}
 
 }  // namespace eld

@@ -24,6 +24,7 @@ void register_record_types() {
     RecordRegistry::add<ResearchList>("data/research", "ResearchList");
     RecordRegistry::add<StoryList>("data/story", "StoryList");
     RecordRegistry::add<SpellData>("data/spells", "SpellData");
+    RecordRegistry::add<TowerData>("data/fusions", "TowerData");
 }
 
 }  // namespace eld

@@ -23,7 +23,8 @@ struct Verb {
     const char* args;
 };
 
-constexpr std::array<Verb, 14> VERBS = {{
+// Sized by its entries, so a new verb is one line.
+constexpr auto VERBS = std::to_array<Verb>({
     {ReplayAction::BUILD, "build", "dc"},
     {ReplayAction::WAVE, "wave", ""},
     {ReplayAction::UPGRADE, "upgrade", "t"},
@@ -38,7 +39,8 @@ constexpr std::array<Verb, 14> VERBS = {{
     {ReplayAction::SPEED, "speed", "v"},
     {ReplayAction::PAUSE, "pause", "v"},
     {ReplayAction::SPELL, "spell", "dpv"},
-}};
+    {ReplayAction::FUSE, "fuse", "tv"},
+});
 
 const Verb* verb_of(ReplayAction::Kind kind) {
     for (const Verb& v : VERBS)

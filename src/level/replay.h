@@ -29,6 +29,7 @@ struct ReplayAction {
         SPEED,           // value 1 to 3
         PAUSE,           // value 1 paused, 0 running
         SPELL,           // data the spell id, point and distance, value the route
+        FUSE,            // tower (kept), value (the partner's place)
     };
     int64_t step = 0;
     Kind kind = WAVE;

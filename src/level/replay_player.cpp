@@ -107,6 +107,10 @@ bool ReplayPlayer::_apply(Level& level, const ReplayAction& a) const {
             return true;
         case ReplayAction::SPELL:
             return level.cast_spell(level.spell(a.data), a.point, a.distance, a.value);
+        case ReplayAction::FUSE: {
+            if (!tower || static_cast<size_t>(a.value) >= level.towers.size()) return false;
+            return level.fuse_towers(*tower, *level.towers[static_cast<size_t>(a.value)]) != nullptr;
+        }
     }
     return false;
 }

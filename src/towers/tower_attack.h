@@ -1,6 +1,7 @@
 #pragma once
 // Index: constants · hit (one normal shot) · shared steps (per-victim step, chain, selection around a
-// point, tower-versus-monster factor, beam ramp, suction, impact step).
+// point, tower-versus-monster factor, beam ramp, suction, impact step) · super shots, periodic effects,
+// contagion and the aura pass (tower_attack_super.cpp).
 #include <span>
 #include <vector>
 
@@ -69,6 +70,30 @@ public:
     // Effects at the point of impact, once per shot after all victims.
     static void impact(TowerLogic& tower, EnemyLogic* target, Vec2 centre, float damage,
                        std::span<EnemyLogic* const> enemies, HitResult& record);
+
+    // --- super shots, periodic effects, contagion and auras (tower_attack_super.cpp)
+    // Radius and strength of a light tower's holy aura reach.
+    static constexpr float HOLY_RANGE = AURA_RANGE * 1.5f;
+    static constexpr float HOLY_TIME = 6.0f;
+    static constexpr float CONTAGION_FACTOR = 0.8f;
+    static constexpr float CONTAGION_TIME = 2.0f;
+    static constexpr float CONTAGION_PASS_ON = 1.5f;
+
+    // The full power bar's release: the base kind's own super shot, or for fusion and master towers a
+    // reinforced blow of their own effect around the target (with their periodic effect, when they
+    // have one). towers are all towers of the round. record is cleared first.
+    static void super_shot(TowerLogic& tower, EnemyLogic* target, std::span<EnemyLogic* const> enemies,
+                           std::span<TowerLogic* const> towers, HitResult& record);
+    // The periodic effect of a fusion or master tower, appended to record (which is not cleared).
+    static void periodic(TowerLogic& tower, std::span<EnemyLogic* const> enemies, HitResult& record);
+    // Burn and poison pass from every contagious monster to its living neighbours.
+    static void spread_contagion(std::span<EnemyLogic* const> enemies);
+    // Sets every tower's aura values (damage factor, tailwind, steam, frost blessing, fire shield)
+    // from scratch from the towers around it.
+    static void apply_auras(std::span<TowerLogic* const> towers);
+    // How far the tower's aura or lasting effect reaches at its level (0 for none): the ring its
+    // view draws on the ground.
+    static float aura_reach(const TowerLogic& tower);
 
 private:
     static void _scaled_stun(EnemyLogic& monster, float p);

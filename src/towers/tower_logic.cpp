@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
@@ -58,6 +59,24 @@ TowerLogic::TowerLogic(std::shared_ptr<const TowerData> definition, Cell cell_, 
     invested = static_cast<float>(std::max(data->build_cost(), 0));
     targeting = static_cast<Targeting>(std::clamp(data->default_targeting, 0, 4));
     special_timer = period();
+}
+
+LevelGain TowerLogic::next_level_gain() const {
+    LevelGain g;
+    const int next = is_max_level() ? level : level + 1;
+    g.has_next = next != level;
+    auto at = [](const std::vector<float>& list, int lv) { return TowerData::at(list, lv); };
+    g.damage = {at(data->damage, level) * res_damage, at(data->damage, next) * res_damage};
+    g.range = {at(data->attack_range, level) * res_range, at(data->attack_range, next) * res_range};
+    g.rate = {at(data->fire_rate, level) * res_rate, at(data->fire_rate, next) * res_rate};
+    return g;
+}
+
+std::string TowerLogic::gain_text(const StatGain& gain, int decimals) {
+    char buf[64];
+    const int d = std::clamp(decimals, 0, 2);
+    std::snprintf(buf, sizeof buf, "%.*f → %.*f", d, static_cast<double>(gain.now), d, static_cast<double>(gain.next));
+    return buf;
 }
 
 float TowerLogic::base_damage() const { return _main(data->damage) * res_damage; }

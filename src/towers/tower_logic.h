@@ -39,6 +39,19 @@ struct TowerResearch {
     static TowerResearch for_tower(const TowerData& data, const std::function<float(const std::string&)>& factor);
 };
 
+// A stat now and at the next level, for the "now → next" line before an upgrade is paid.
+struct StatGain {
+    float now = 0.0f;
+    float next = 0.0f;
+};
+
+// What the next level adds (research applied, passing modifiers left out). has_next is false at the
+// top level, where next equals now.
+struct LevelGain {
+    bool has_next = false;
+    StatGain damage, range, rate;
+};
+
 // One built tower in a round: level and stats with every modifier, targeting, shot timing, the power
 // bar, hit points, repair, upgrade and sale. No presentation; the tower view and ring menu read it.
 class TowerLogic {
@@ -115,6 +128,10 @@ public:
     float shield = 0.0f;
     float res_damage = 1.0f, res_range = 1.0f, res_rate = 1.0f, res_hp = 1.0f;
     float res_sell = 1.0f, res_repair = 1.0f;
+    // What this tower did this round (the end panel lists it): hit points taken from monsters by its
+    // hits, and the monsters those hits killed.
+    float round_damage = 0.0f;
+    int round_kills = 0;
 
     // --- stats at the current level
     float base_damage() const;
@@ -131,6 +148,11 @@ public:
     bool has_effect(TowerData::Effect e) const { return data->effect_id == e; }
     // The shot's cooldown now (seconds to the next shot).
     float cooldown() const { return _cooldown; }
+
+    // The gain of the next level: damage, range and shots per second now and after the upgrade.
+    LevelGain next_level_gain() const;
+    // "22 → 32" (whole numbers) or "3.6 → 4.0" (one decimal), for one stat of a gain.
+    static std::string gain_text(const StatGain& gain, int decimals);
 
     // --- texts (German source texts; the UI translates them)
     const char* level_name() const;

@@ -82,6 +82,15 @@ void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>&
     _text->set_text(text);
 }
 
+void EndPanel::show_tower_summary(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    std::string text = _text->text() + "\n";
+    for (size_t i = 0; i < lines.size() && i < SUMMARY_LINES; ++i) text += (i == 0 ? "\n🏆 " : "\n") + lines[i];
+    if (lines.size() > SUMMARY_LINES)
+        text += HudStyle::fmt("  · +%d weitere", static_cast<int>(lines.size() - SUMMARY_LINES));
+    _text->set_text(text);
+}
+
 void EndPanel::show_endless_end(int waves, int record) {
     _stars->set_text("");
     _title->set_text("Endlos-Modus beendet");

@@ -36,6 +36,10 @@ public:
     void show_defeat(int waves_done, int total, const std::string& tip);
     // Appends the rewards to the text shown.
     void show_rewards(int runes, int gems, const std::vector<std::string>& lines);
+    // Appends the towers' summary of the round: the first SUMMARY_LINES lines (the best tower first),
+    // the last of them telling how many more there were. Kept short: the panel must fit a phone.
+    static constexpr size_t SUMMARY_LINES = 2;
+    void show_tower_summary(const std::vector<std::string>& lines);
     // The fall of an endless round: the wave reached and the region's best.
     void show_endless_end(int waves, int record);
     // A button above retry and back; an id added again only changes its text.

@@ -54,3 +54,20 @@ TEST(ContentCheck, AMonsterWithAnUnknownAbilityOrSummonIsReported) {
               std::string::npos)
         << r.output;
 }
+
+TEST(ContentCheck, FusionRecordsWithAnUnknownKindOrTheWrongTierAreReported) {
+    eld::test::TempDir dir;
+    const std::string stats = R"("costs": [300], "damage": [50], "attack_range": [4], "fire_rate": [1],
+        "splash_radius": [0], "max_hp": [300])";
+    dir.write("data/fusions/sprengpfeil.json",
+              "{\"tier\": 1, \"recipe\": [0, 11], \"effect\": \"sticky\", " + stats + "}");
+    dir.write("data/fusions/gletscher.json",
+              "{\"tier\": 1, \"recipe\": [2, 2], \"effect\": \"glacier\", " + stats + "}");
+    dir.write("data/fusions/dampf.json", "{\"tier\": 1, \"recipe\": [2, 3], \"effect\": \"steam\", " + stats + "}");
+    eld::test::ToolRun r = run_check(dir.file("data"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("data/fusions/sprengpfeil.json: recipe: names an unknown tower kind 11"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("data/fusions/gletscher.json: tier:"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("data/fusions/dampf.json"), std::string::npos) << r.output;
+}

@@ -762,6 +762,10 @@ void LevelScreen::show_rewards(int runes, int gems, const std::vector<std::strin
 }
 
 // Story scenes arrive with the dialog screens; until then the round plays on without them.
+void LevelScreen::show_tower_summary(const std::vector<std::string>& lines) {
+    if (_hud) _hud->end_panel().show_tower_summary(lines);
+}
+
 void LevelScreen::show_endless_end(int waves, int record) {
     if (_hud) _hud->end_panel().show_endless_end(waves, record);
 }

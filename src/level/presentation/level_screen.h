@@ -132,6 +132,7 @@ public:
     TowerLogic* selected() const { return _selected; }
     int enemy_views() const { return _views ? _views->enemies() : 0; }
     int tower_views() const { return _views ? _views->towers() : 0; }
+    RoundViews* views() const { return _views.get(); }
     int projectile_views() const { return _views ? _views->projectiles() : 0; }
     int ruin_figures() const { return _views ? _views->ruins() : 0; }
     // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
@@ -200,6 +201,7 @@ public:
     void crater_removed(int id) override;
     void guardian_added(const StoneGuardian& guardian, Vec2 facing) override;
     void guardian_removed(const StoneGuardian& guardian) override;
+    void show_tower_summary(const std::vector<std::string>& lines) override;
 
 private:
     ShapeKit _kit;

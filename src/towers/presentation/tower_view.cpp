@@ -10,6 +10,7 @@
 #include "src/effects/presentation/model_library.h"
 #include "src/effects/presentation/skin_look.h"
 #include "src/shop/store.h"
+#include "src/towers/tower_attack.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 
@@ -103,6 +104,7 @@ void TowerView::_build_model() {
     _head->rotation = about(Y_AXIS, _head_yaw);
     // Round towers wear the equipped tower skin; build-bar ghosts and previews have no logic.
     if (_logic) SkinLook::apply(*_model, Store::equipped("towers"));
+    _aura_ring_for(d);
     _collect_parts(*_model);
     if (_ghost.a > 0.0f) set_ghost_tint(_ghost);
 }
@@ -328,6 +330,18 @@ float TowerView::_fusion(const TowerData& d) {
     _muzzle = _head->add<Node>();
     _muzzle->position = Vec3(0.0f, 0.2f, 0.0f);
     return 2.2f;
+}
+
+void TowerView::_aura_ring_for(const TowerData& d) {
+    _aura_ring = nullptr;
+    // Only built towers: a drag preview's reach is the range disc's business.
+    const float reach = _logic ? TowerAttack::aura_reach(*_logic) : 0.0f;
+    if (reach <= 0.0f) return;
+    // On the model, so it goes with every rebuild; its scale undone so that the ring lies at the reach.
+    const float r = reach / std::max(_model_scale, 0.01f);
+    _aura_ring = _glow(_model, ShapeKit::RING, Vec3(0.0f, 0.06f / _model_scale, 0.0f), Vec3(2.0f * r, 0.4f, 2.0f * r),
+                       with_alpha(d.projectile_color, 1.0f), 1.2f);
+    _aura_ring->cast_shadow = false;
 }
 
 void TowerView::_level_details(Color roof, float top) {

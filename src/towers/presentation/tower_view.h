@@ -61,6 +61,8 @@ public:
     bool has_gold_ring() const { return _gold_ring; }
     // Radius of the floating crystal (0 = none).
     float crystal_size() const { return _crystal; }
+    // The glowing ring on the ground round an aura tower, at its aura's reach (null for none).
+    engine::MeshNode* aura_ring() const { return _aura_ring; }
 
 private:
     ShapeKit& _kit;
@@ -74,6 +76,7 @@ private:
     engine::Node* _spinner = nullptr;
     // The level-5 ring of runes; turns and bobs on the real clock.
     engine::Node* _rune_ring = nullptr;
+    engine::MeshNode* _aura_ring = nullptr;
     // Camera-facing quads drawn by the bar shaders; the fill rides on param.x.
     engine::MeshNode* _power_bar = nullptr;
     engine::MeshNode* _hp_bar = nullptr;
@@ -110,6 +113,7 @@ private:
     float _mage(const TowerData& d);
     float _fusion(const TowerData& d);
     void _level_details(Color roof, float top);
+    void _aura_ring_for(const TowerData& d);
 };
 
 }  // namespace eld

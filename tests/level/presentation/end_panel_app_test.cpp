@@ -120,10 +120,22 @@ TEST(EndPanelApp, VictoryShowsTheRewardsTheNextStageAndDoublesTheRunesOnce) {
        << "\n]\n";
 
     int runes = -1, doubled = -1;
-    std::string next_label, double_text;
+    std::string next_label, double_text, panel_text, tower_name;
     play(window, js.str(), [&](LevelScreen& s, int frame) {
         Level& level = *s.level();
         if (frame == 2) {
+            // Towers with a round behind them, for the panel's tower summary: the best first, the
+            // first two listed.
+            level.economy.earn(5000);
+            int built = 0;
+            for (int c = 0; c < level.grid->width() && built < 5; ++c)
+                for (int r = 0; r < level.grid->height() && built < 5; ++r)
+                    if (TowerLogic* t = level.build_tower(level.towers_available.front(), {c, r})) {
+                        t->round_damage = built == 2 ? 1234.5f : 100.0f * float(built);
+                        t->round_kills = built == 2 ? 17 : built;
+                        tower_name = t->data->display_name;
+                        ++built;
+                    }
             // Straight to the last wave, and it brings one goblin.
             WaveSet& set = *level.waves->waves;
             level.waves->current = level.waves->total() - 1;
@@ -138,8 +150,15 @@ TEST(EndPanelApp, VictoryShowsTheRewardsTheNextStageAndDoublesTheRunesOnce) {
         if (runes < 0) runes = Progress::runes();
         if (panel.button("next_stage")) next_label = panel.button("next_stage")->text();
         if (panel.button("double_runes")) double_text = panel.button("double_runes")->text();
+        if (panel_text.empty()) panel_text = panel.text();
         doubled = Progress::runes();
     });
+    const size_t best = panel_text.find(tower_name + " (Stufe 1): 1234 Schaden · 17 besiegt");
+    EXPECT_NE(best, std::string::npos) << panel_text;
+    EXPECT_LT(panel_text.find("🏆"), best) << panel_text;
+    EXPECT_LT(best, panel_text.find("400 Schaden")) << "the strongest first";
+    EXPECT_EQ(panel_text.find("300 Schaden"), std::string::npos) << "only the first two are listed";
+    EXPECT_NE(panel_text.find("400 Schaden · 4 besiegt  · +3 weitere"), std::string::npos) << panel_text;
     GameSession::active = false;
     ASSERT_GT(runes, 0);
     EXPECT_EQ(doubled, 2 * runes);
