@@ -25,10 +25,14 @@ protected:
         // Archer + cannon, and the frost master; a base tower without a recipe counts for nothing.
         content_dir.write("data/fusions/sprengpfeil.json",
                           R"({"id": "sprengpfeil", "display_name": "Sprengpfeil-Turm", "short_name": "Sprengpfeil",
-                              "icon": "💥", "tier": 1, "recipe": [0, 1], "effect_text": "Pfeile explodieren."})");
+                              "icon": "💥", "tier": 1, "recipe": [0, 1], "effect": "sticky", "costs": [300], "damage": [50],
+                              "attack_range": [4], "fire_rate": [1], "splash_radius": [0], "max_hp": [300],
+                              "effect_text": "Pfeile explodieren."})");
         content_dir.write("data/fusions/gletscher.json",
                           R"({"id": "gletscher", "display_name": "Gletscher", "short_name": "Gletscher",
-                              "icon": "🧊", "kind": 2, "tier": 2, "recipe": [2, 2], "effect_text": "Friert alles."})");
+                              "icon": "🧊", "kind": 2, "tier": 2, "recipe": [2, 2], "effect": "glacier", "costs": [500], "damage": [50],
+                              "attack_range": [4], "fire_rate": [1], "splash_radius": [0], "max_hp": [300],
+                              "effect_text": "Friert alles."})");
         content_dir.write("data/towers/archer.json", R"({"id": "archer", "display_name": "Bogenturm"})");
         content_dir.write("data/enemies/goblin.json",
                           R"({"id": "goblin", "display_name": "Goblin, der Plünderer", "icon": "👺", "map": 1})");
