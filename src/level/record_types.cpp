@@ -8,6 +8,7 @@
 #include "src/progression/research_list.h"
 #include "src/story/story_list.h"
 #include "src/towers/tower_data.h"
+#include "src/traps/trap_data.h"
 #include "src/waves/wave_set.h"
 
 namespace eld {
@@ -22,6 +23,7 @@ void register_record_types() {
     RecordRegistry::add<DifficultyData>("data/difficulty", "DifficultyData");
     RecordRegistry::add<ResearchList>("data/research", "ResearchList");
     RecordRegistry::add<StoryList>("data/story", "StoryList");
+    RecordRegistry::add<TrapData>("data/traps", "TrapData");
 }
 
 }  // namespace eld

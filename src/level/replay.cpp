@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,11 +18,12 @@ namespace {
 struct Verb {
     ReplayAction::Kind kind;
     const char* name;
-    // What follows the verb: 'd' a definition path, 'c' a cell, 't' a tower, 'v' a number.
+    // What follows the verb: 'd' a definition path, 'c' a cell, 't' a tower (or trap), 'v' a number,
+    // 'f' a distance.
     const char* args;
 };
 
-constexpr std::array<Verb, 13> VERBS = {{
+constexpr std::array<Verb, 19> VERBS = {{
     {ReplayAction::BUILD, "build", "dc"},
     {ReplayAction::WAVE, "wave", ""},
     {ReplayAction::UPGRADE, "upgrade", "t"},
@@ -35,6 +37,12 @@ constexpr std::array<Verb, 13> VERBS = {{
     {ReplayAction::CLEAR_OBSTACLE, "clear_obstacle", "c"},
     {ReplayAction::SPEED, "speed", "v"},
     {ReplayAction::PAUSE, "pause", "v"},
+    {ReplayAction::TRAP, "trap", "dvf"},
+    {ReplayAction::TRAP_UPGRADE, "trap_upgrade", "t"},
+    {ReplayAction::TRAP_SELL, "trap_sell", "t"},
+    {ReplayAction::TRAP_REPAIR, "trap_repair", "t"},
+    {ReplayAction::TRAP_PICK_UP, "trap_pick_up", "t"},
+    {ReplayAction::TRAP_PUT_DOWN, "trap_put_down", "vf"},
 }};
 
 const Verb* verb_of(ReplayAction::Kind kind) {
@@ -74,6 +82,17 @@ bool to_int(std::string_view word, int64_t lo, int64_t hi, int64_t& out) {
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || !end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool to_float(std::string_view word, float& out) {
+    std::string text(word);
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || !end || *end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -138,6 +157,12 @@ std::string Replay::to_text() const {
                 if (*p == 'c') text += " " + std::to_string(act.cell.x) + " " + std::to_string(act.cell.y);
                 if (*p == 't') text += " " + std::to_string(act.tower);
                 if (*p == 'v') text += " " + std::to_string(act.value);
+                if (*p == 'f') {
+                    // Nine digits give every float back exactly.
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, " %.9g", static_cast<double>(act.amount));
+                    text += buf;
+                }
             }
             line(text);
         } else {
@@ -285,6 +310,11 @@ std::optional<Replay> Replay::parse(std::string_view text, const std::string& fi
             } else if (*p == 'v') {
                 if (i >= w.size() || !to_int(w[i], 0, 1000, a)) return fail(std::string(v->name) + " wants a number");
                 act.value = static_cast<int>(a);
+                ++i;
+            } else if (*p == 'f') {
+                float f = 0.0f;
+                if (i >= w.size() || !to_float(w[i], f)) return fail(std::string(v->name) + " wants a distance");
+                act.amount = f;
                 ++i;
             }
         }

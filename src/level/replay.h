@@ -28,6 +28,12 @@ struct ReplayAction {
         CLEAR_OBSTACLE,  // cell
         SPEED,           // value 1 to 3
         PAUSE,           // value 1 paused, 0 running
+        TRAP,            // data, value (route), amount (distance along it)
+        TRAP_UPGRADE,    // tower (the trap's place in the trap list)
+        TRAP_SELL,       // tower (trap)
+        TRAP_REPAIR,     // tower (trap)
+        TRAP_PICK_UP,    // tower (trap), to move it
+        TRAP_PUT_DOWN,   // value (route), amount (distance); its own place when the move was called off
     };
     int64_t step = 0;
     Kind kind = WAVE;
@@ -36,6 +42,8 @@ struct ReplayAction {
     // Place of the tower in the round's build order.
     int tower = -1;
     int value = 0;
+    // A distance along a route, written so that it reads back to the same bits.
+    float amount = 0.0f;
     // Where it stood in the file it was read from (0 when recorded).
     int line = 0;
 };
