@@ -61,7 +61,8 @@ bool Level::trap_gap_ok(Vec2 point, const TrapLogic* ignore) const {
 
 std::string Level::trap_refusal(const TrapData& data, RouteSpot spot, bool moving) const {
     if (!moving && !economy.can_afford(data.build_cost())) return TRAP_NO_GOLD;
-    if (spot.off > TRAP_SNAP || !trap_spot_ok(spot.distance, spot.route)) return TRAP_OFF_ROUTE;
+    // A hair of tolerance: a point measured 0.9 off the line is on it, whatever the float rounding.
+    if (spot.off > TRAP_SNAP + 1e-4f || !trap_spot_ok(spot.distance, spot.route)) return TRAP_OFF_ROUTE;
     const Vec2 at = routes[static_cast<size_t>(spot.route)]->position_at(spot.distance);
     if (!trap_gap_ok(at, moving ? _moving_trap : nullptr)) return TRAP_TOO_CLOSE;
     return {};

@@ -59,7 +59,9 @@ void TrapData::load(engine::RecordReader& r) {
     const TrapData defaults;
     path = r.file();
     if (path.ends_with(".json")) path.resize(path.size() - 5);
-    id = r.text("id", id);
+    // Without an id the file names the trap ("data/traps/spikes.json" is "spikes").
+    std::string stem = path.substr(path.find_last_of('/') + 1);
+    id = r.text("id", id.empty() ? stem : id);
     const int k = r.integer("kind", kind);
     if (k < 0 || k >= KIND_COUNT) {
         r.problem("kind", "unknown trap kind " + std::to_string(k) + " (taken as 0, spikes)");
