@@ -114,7 +114,7 @@ bool BuildBot::_try_upgrade() {
 // where the towers stand thickest.
 bool BuildBot::_try_trap() {
     const auto& available = _level.traps_available;
-    if (available.empty() || static_cast<int>(_level.traps.size()) * TOWERS_PER_TRAP >= _built) return false;
+    if (available.empty() || (static_cast<int>(_level.traps.size()) + 1) * TOWERS_PER_TRAP > _built) return false;
     const auto& data = available[_level.traps.size() % available.size()];
     if (!_level.economy.can_afford(data->build_cost())) return false;
     const PathLine& route = *_level.routes.front();
