@@ -170,6 +170,9 @@ public:
     TrapLogic* moving_trap() const { return _moving_trap; }
     // The place of a trap in the trap list, -1 when not in it.
     int trap_index(const TrapLogic& trap) const;
+    // A sandworm mother's meal: every trap within radius of pos leaves the round (a moved one is put
+    // back first), with a sand-coloured burst and a banner each.
+    void eat_traps(Vec2 pos, float radius);
 
     // --- spells and stone guardians (level_spells.cpp)
 
@@ -380,6 +383,8 @@ private:
     // Reused per trap and frame.
     std::vector<TrapEvent> _trap_events;
     std::vector<RouteTrap> _route_traps;
+    // The worn-out banner's text, kept so that writing it allocates nothing.
+    std::string _trap_banner;
     void _load_traps();
     TrapResearch _trap_research(const TrapData& data) const;
     // Sets the trap's route, distance and position on that route.

@@ -23,7 +23,8 @@ void Level::_load_traps() {
         }
         if (d->build_cost() >= 0 && Research::trap_unlocked(*d)) traps_available.push_back(d);
     }
-    _trap_events.reserve(32);
+    _trap_events.reserve(64);
+    _trap_banner.reserve(160);
 }
 
 TrapResearch Level::_trap_research(const TrapData& data) const {
@@ -217,10 +218,10 @@ void Level::_update_traps(float delta) {
             // Small blast runes are spent by design; only the big one asks for a repair.
             const bool small_rune = trap.data->kind == TrapData::BLAST_RUNE && trap.level < 3;
             if (!small_rune) {
-                char buf[200];
-                std::snprintf(buf, sizeof buf, "%s %s ist verbraucht – antippen zum Reparieren",
-                              trap.data->icon.c_str(), trap.data->display_name.c_str());
-                banner(buf, 2.0f);
+                _trap_banner.assign(trap.data->icon);
+                _trap_banner.append(" ").append(trap.data->display_name);
+                _trap_banner.append(" ist verbraucht – antippen zum Reparieren");
+                banner(_trap_banner, 2.0f);
             }
         }
     }
@@ -239,6 +240,21 @@ void Level::_trap_fx(TrapLogic& trap, const TrapEvent& event) {
     char name[96];
     std::snprintf(name, sizeof name, "traps/%s", trap.data->id.c_str());
     _presenter.sound(name, -8.0f, 1.0f, "trap");
+}
+
+void Level::eat_traps(Vec2 pos, float radius) {
+    for (size_t i = 0; i < traps.size();) {
+        TrapLogic& trap = *traps[i];
+        if (glm::length(trap.pos - pos) > radius) {
+            ++i;
+            continue;
+        }
+        if (_moving_trap == &trap) cancel_trap_move();
+        _presenter.explosion(_at(trap.pos, 0.1f), 0.6f, Color(0.85f, 0.72f, 0.45f, 1.0f));
+        _presenter.trap_removed(trap);
+        banner("Die Sandwurm-Mutter frisst eine Falle!", 1.5f);
+        traps.erase(traps.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void Level::_forget_in_traps(const EnemyLogic& monster) {

@@ -31,9 +31,9 @@ TrapLogic::TrapLogic(std::shared_ptr<const TrapData> definition, float at, Vec2 
     durability = max_durability();
     invested = data->costs.empty() ? 0.0f : data->costs.front();
     // Room for a crowd on the trap, so a busy frame does not grow the lists.
-    _triggered.reserve(16);
+    _triggered.reserve(32);
     _held.reserve(4);
-    _fresh.reserve(16);
+    _fresh.reserve(32);
 }
 
 // ---- durability and money ----
@@ -78,7 +78,14 @@ int TrapLogic::targets() const {
 float TrapLogic::_along(const EnemyLogic& monster) const { return monster.distance_on(path.get()); }
 
 bool TrapLogic::covers(const EnemyLogic& monster) const {
-    return monster.is_alive() && std::abs(_along(monster) - distance) <= HALF_LENGTH;
+    if (!monster.is_alive()) return false;
+    // A monster of another route counts where it stands on this one, which takes a search along the
+    // route; one that far from the trap on the ground cannot be on it (0.45 along, 1.4 aside).
+    if (path && monster.path != path) {
+        const Vec2 d = monster.position() - pos;
+        if (d.x * d.x + d.y * d.y > 1.9f * 1.9f) return false;
+    }
+    return std::abs(_along(monster) - distance) <= HALF_LENGTH;
 }
 
 bool TrapLogic::can_trigger(const EnemyLogic& monster) const {

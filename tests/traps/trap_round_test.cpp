@@ -137,6 +137,21 @@ TEST_F(TrapRound, UpgradeRepairSellAndMove) {
     EXPECT_EQ(view.count("trap_removed"), 1);
 }
 
+TEST_F(TrapRound, ASandwormEatsTheTrapsAroundItAlsoTheOneBeingMoved) {
+    Level level(view, line_setup());
+    level.economy.gold = 300.0;
+    TrapLogic* near = level.build_trap(trap("spikes"), 5.0f);
+    TrapLogic* moved = level.build_trap(trap("tar"), 6.5f);
+    ASSERT_TRUE(level.build_trap(trap("spikes"), 12.0f));
+    ASSERT_TRUE(near && moved);
+    ASSERT_TRUE(level.pick_up_trap(*moved));
+    level.eat_traps({6.0f, 5.0f}, 1.6f);
+    ASSERT_EQ(level.traps.size(), 1u);
+    EXPECT_FLOAT_EQ(level.traps[0]->distance, 12.0f);
+    EXPECT_EQ(level.moving_trap(), nullptr);
+    EXPECT_EQ(view.count("trap_removed"), 2);
+}
+
 TEST_F(TrapRound, TrapsComeBackFromTheSaveAndPlayBackFromTheReplay) {
     RoundSave::clear();
     {

@@ -91,6 +91,10 @@ TEST(TrapScreenApp, TrapsAreDraggedOntoTheRouteAndRefusedBesideIt) {
     js << R"({"at": 2.2, "type": "screenshot", "name": "traps_panel"},)"
        << "\n";
     test::tap(js, 2.3, R"("control": "site_action_button")");
+    // Closer, so the figures read in the last screenshot.
+    for (double at : {2.36, 2.4, 2.44, 2.48, 2.52})
+        js << R"({"at": )" << at << R"(, "type": "wheel", )" << test::at_point(*spikes_screen) << R"(, "dy": 1},)"
+           << "\n";
     test::tap(js, 2.6, test::at_point(wave_button));
     js << R"({"at": 9.0, "type": "screenshot", "name": "traps_wave"})"
        << "\n]\n";
