@@ -17,6 +17,7 @@
 #include "src/level/presentation/level_screen.h"
 #include "src/map/map_data.h"
 #include "src/map/path_line.h"
+#include "src/progression/progress.h"
 #include "src/traps/presentation/trap_view.h"
 #include "tests/app_run_support.h"
 #include "tests/level/presentation/round_window.h"
@@ -120,6 +121,65 @@ TEST(TrapScreenApp, TrapsAreDraggedOntoTheRouteAndRefusedBesideIt) {
     EXPECT_EQ(count(out.replay, " trap_upgrade 0"), 1) << out.replay;
     EXPECT_EQ(out.towers, 0);
     for (const char* name : {"traps_route", "traps_panel", "traps_wave"})
+        EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
+}
+
+// With every trap researched, the other five kinds dragged onto the route and a wave let loose on
+// them, seen up close: the figures by kind, their bars and their trigger movements.
+TEST(TrapScreenApp, EveryKindLiesOnTheRoute) {
+    if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const std::string shots = test::screenshot_folder();
+    std::filesystem::create_directories(shots);
+    const int win_w = 1280, win_h = 720;
+    test::RoundWindow window(STAGE, win_w, win_h, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    Progress::set_value("test", "all_unlocked", true);
+    auto map = engine::load_record<MapData>(STAGE);
+    ASSERT_TRUE(map);
+    std::vector<Vec2> line = map->path_points;
+    line.push_back(map->citadel_pos);
+    const PathLine route(line);
+    const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
+    CameraRig rig;
+    rig.set_viewport(ui);
+    LevelScreen::set_start_view(rig, *map);
+    std::ostringstream js;
+    js << "[\n";
+    test::tap(js, 0.2, R"("control": "tab_traps")");
+    const char* kinds[] = {"bear_trap", "fire_rune", "blast_rune", "spring_trap", "net_trap"};
+    double at = 0.4;
+    for (int i = 0; i < 5; ++i, at += 0.45) {
+        const Vec2 g = route.position_at(8.0f + 2.5f * float(i));
+        const auto s = rig.world_to_screen(Vec3(g.x, 0.0f, g.y));
+        ASSERT_TRUE(s);
+        js << R"({"at": )" << at << R"(, "type": "drag", "from": "trap_)" << kinds[i] << R"(", "to": )"
+           << point(*s + Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET)) << R"(, "duration": 0.25},)"
+           << "\n";
+    }
+    const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
+    for (double w : {2.8, 2.84, 2.88, 2.92, 2.96, 3.0})
+        js << R"({"at": )" << w << R"(, "type": "wheel", )" << test::at_point(ui * 0.5f) << R"(, "dy": 1},)"
+           << "\n";
+    js << R"({"at": 3.1, "type": "screenshot", "name": "traps_kinds"},)"
+       << "\n";
+    test::tap(js, 3.2, test::at_point(wave_button));
+    js << R"({"at": 8.5, "type": "screenshot", "name": "traps_kinds_wave"})"
+       << "\n]\n";
+    test::TempDir dir;
+    dir.write("kinds.json", js.str());
+    {
+        std::string error, problem;
+        engine::ScriptRunner runner;
+        ASSERT_TRUE(runner.load(dir.file("kinds.json"), error)) << error;
+        ASSERT_TRUE(runner.install(window.loop().engine(), engine::ui_system(), shots, true, problem)) << problem;
+        window.loop().screens().open(LevelScreen::NAME);
+        window.loop().run();
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        window.loop().screens().close_current();
+    }
+    const std::string& replay = LevelScreen::last_outcome().replay;
+    for (const char* k : kinds) EXPECT_EQ(count(replay, std::string(" trap data/traps/") + k + " 0 "), 1) << k;
+    for (const char* name : {"traps_kinds", "traps_kinds_wave"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
 }
 
