@@ -120,7 +120,8 @@ void Level::_load_content() {
             continue;
         }
         if (d->can_build() && Research::tower_unlocked(*d)) towers_available.push_back(d);
-    }    _load_traps();
+    }
+    _load_traps();
 }
 
 void Level::_build_routes() {
