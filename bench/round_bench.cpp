@@ -393,4 +393,50 @@ void BM_WholeRound(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
 
+// The busy frame with 30 traps of every kind laid along the routes: each frame they test the crowd
+// walking over them, and spent ones are repaired between frames so that the load stays.
+void BM_RoundFrameWithTraps(benchmark::State& state) {
+    BusyRound round(500, 100);
+    Level& level = *round.level;
+    std::vector<std::shared_ptr<TrapData>> kinds;
+    for (const char* path : Level::TRAP_PATHS)
+        if (auto d = engine::load_record<TrapData>(path)) kinds.push_back(d);
+    for (float d = Level::TRAP_START; static_cast<int>(level.traps.size()) < 30 && !kinds.empty() && d < 200.0f;
+         d += 1.25f)
+        for (int r = 0; r < static_cast<int>(level.routes.size()) && level.traps.size() < 30; ++r)
+            level.build_trap(kinds[level.traps.size() % kinds.size()], d, r);
+    const auto keep_traps = [&] {
+        for (const auto& t : level.traps)
+            if (t->is_broken()) t->repair();
+    };
+    for (int i = 0; i < 120; ++i) {
+        round.keep_load(300);
+        keep_traps();
+        level.update(Level::STEP);
+    }
+    long long frames = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    round.presenter.flashes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        keep_traps();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        level.update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
+    state.counters["traps"] = static_cast<double>(level.traps.size());
+    state.counters["monsters"] = static_cast<double>(level.enemies.size());
+}
+BENCHMARK(BM_RoundFrameWithTraps)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -51,7 +51,7 @@ void BuildBot::think(float delta) {
     _timer = THINK_INTERVAL;
     // Spend everything there is: build while possible, else upgrade.
     for (int guard = 0; guard < 16; ++guard) {
-        if (!_try_build() && !_try_upgrade()) break;
+        if (!_try_trap() && !_try_build() && !_try_upgrade()) break;
     }
     if (_level.waves->state == WaveRunner::BUILD) _level.start_next_wave();
     _try_cast();
@@ -147,6 +147,23 @@ bool BuildBot::_try_cast() {
         if (any) break;
     }
     return any;
+}
+
+// The trap kinds in turn, each on the first free spot of route 0 counted back from the citadel,
+// where the towers stand thickest.
+bool BuildBot::_try_trap() {
+    const auto& available = _level.traps_available;
+    if (available.empty() || (static_cast<int>(_level.traps.size()) + 1) * TOWERS_PER_TRAP > _built) return false;
+    const auto& data = available[_level.traps.size() % available.size()];
+    if (!_level.economy.can_afford(data->build_cost())) return false;
+    const PathLine& route = *_level.routes.front();
+    for (float d = route.length(); d >= Level::TRAP_START; d -= 0.5f) {
+        if (!_level.trap_refusal(*data, {0, d, 0.0f}).empty()) continue;
+        if (!_level.build_trap(data, d, 0)) return false;
+        ++_traps;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace eld

@@ -21,6 +21,8 @@ public:
     static constexpr float SAMPLE_STEP = 0.25f;
     // A cell must see at least this much route length to be worth a tower.
     static constexpr float MIN_COVERAGE = 1.5f;
+    // One trap for every this many towers built, laid where the route is closest to the citadel.
+    static constexpr int TOWERS_PER_TRAP = 3;
 
     explicit BuildBot(Level& level);
 
@@ -29,6 +31,7 @@ public:
     int built() const { return _built; }
     int upgraded() const { return _upgraded; }
     int cast() const { return _cast; }
+    int traps_laid() const { return _traps; }
     // Seconds to the next decision; with set_state a bot picks up where a saved one stopped.
     float timer() const { return _timer; }
     void set_state(float timer, int built, int upgraded) {
@@ -46,6 +49,7 @@ private:
     int _built = 0;
     int _upgraded = 0;
     int _cast = 0;
+    int _traps = 0;
     // Route sample points of every route.
     std::vector<Vec2> _samples;
     // Per available tower (build-bar order), the route length each cell's tower would cover.
@@ -58,6 +62,7 @@ private:
     // Spells: the meteor where most monsters crowd, lightning on the one nearest the citadel, the
     // emergency spell when the citadel is low. Nothing is cast without a monster to hit.
     bool _try_cast();
+    bool _try_trap();
 };
 
 }  // namespace eld

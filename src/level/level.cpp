@@ -122,6 +122,7 @@ void Level::_load_content() {
         }
         if (d->can_build() && Research::tower_unlocked(*d)) towers_available.push_back(d);
     }
+    _load_traps();
 }
 
 void Level::_build_routes() {
@@ -571,8 +572,7 @@ int Level::_choose_route(const EnemyData& data, int portal) {
         if (tower)
             _route_towers.push_back(
                 {tower->pos, tower->attack_range(), tower->damage() * tower->fire_rate(), !tower->is_destroyed()});
-    // No traps exist in a round yet; route choice weighs towers only.
-    return RouteChooser::choose(data, _route_candidates, routes, _route_towers, {}, _route_rng);
+    return RouteChooser::choose(data, _route_candidates, routes, _route_towers, _traps_for_routes(), _route_rng);
 }
 
 // ---- waves and wave texts ----

@@ -30,6 +30,8 @@
 #include "src/towers/hit_result.h"
 #include "src/towers/target_index.h"
 #include "src/towers/tower_logic.h"
+#include "src/traps/trap_data.h"
+#include "src/traps/trap_logic.h"
 #include "src/waves/wave_runner.h"
 
 namespace eld {
@@ -137,6 +139,51 @@ public:
     std::vector<Cell> cleared_obstacles;
 
     // --- traps (level_traps.cpp)
+    // A trap snaps onto a route this close to its centre line, and lies no nearer its portal.
+    static constexpr float TRAP_SNAP = 0.9f;
+    static constexpr float TRAP_START = 1.0f;
+    static constexpr std::array<const char*, 7> TRAP_PATHS = {
+        "data/traps/spikes",     "data/traps/tar",         "data/traps/bear_trap", "data/traps/fire_rune",
+        "data/traps/blast_rune", "data/traps/spring_trap", "data/traps/net_trap"};
+    static constexpr const char* TRAP_OFF_ROUTE = "Fallen nur auf den Weg legen";
+    static constexpr const char* TRAP_TOO_CLOSE = "Zu nah an einer anderen Falle";
+    static constexpr const char* TRAP_NO_GOLD = "Zu wenig Gold!";
+    // Unlocked trap definitions, in trap-bar order.
+    std::vector<std::shared_ptr<const TrapData>> traps_available;
+    // In build order.
+    std::vector<std::unique_ptr<TrapLogic>> traps;
+    // The nearest route to a ground point: its index, the distance along it and the distance off it.
+    struct RouteSpot {
+        int route = 0;
+        float distance = 0.0f;
+        float off = 0.0f;
+    };
+    RouteSpot closest_route(Vec2 point) const;
+    // Far enough from the portal and short of the citadel.
+    bool trap_spot_ok(float distance, int route) const;
+    // No other trap (but ignore) within MIN_GAP of the point.
+    bool trap_gap_ok(Vec2 point, const TrapLogic* ignore = nullptr) const;
+    // Why a new trap (or the moved one, moving) cannot go there, first reason first; empty when it
+    // can. The spot is snapped: off the route by more than TRAP_SNAP is refused.
+    std::string trap_refusal(const TrapData& data, RouteSpot spot, bool moving = false) const;
+    // Pays and lays a trap; null (and nothing paid) when the spot, the spacing or the gold refuse it.
+    TrapLogic* build_trap(const std::shared_ptr<const TrapData>& data, float distance, int route = 0);
+    bool upgrade_trap(TrapLogic& trap);
+    // Credits the sale value and removes the trap; false for one not in the round.
+    bool sell_trap(TrapLogic& trap);
+    // Pays the repair: full durability again. False when it needs none or the gold is short.
+    bool repair_trap(TrapLogic& trap);
+    // Picks a laid trap up to move it (free); it does not work until put down.
+    bool pick_up_trap(TrapLogic& trap);
+    // Lays the moved trap at the spot when allowed (true), else back where it was.
+    bool put_down_trap(float distance, int route);
+    void cancel_trap_move();
+    TrapLogic* moving_trap() const { return _moving_trap; }
+    // The place of a trap in the trap list, -1 when not in it.
+    int trap_index(const TrapLogic& trap) const;
+    // A sandworm mother's meal: every trap within radius of pos leaves the round (a moved one is put
+    // back first), with a sand-coloured burst and a banner each.
+    void eat_traps(Vec2 pos, float radius);
 
     // --- spells and stone guardians (level_spells.cpp)
     // Every spell a round may hold, in spell-bar order; research decides which the book gets.
@@ -391,6 +438,24 @@ private:
     TargetIndex _index;
 
     // --- traps on the routes (level_traps.cpp)
+    TrapLogic* _moving_trap = nullptr;
+    // Reused per trap and frame.
+    std::vector<TrapEvent> _trap_events;
+    std::vector<RouteTrap> _route_traps;
+    // The worn-out banner's text, kept so that writing it allocates nothing.
+    std::string _trap_banner;
+    void _load_traps();
+    TrapResearch _trap_research(const TrapData& data) const;
+    // Sets the trap's route, distance and position on that route.
+    void _place_trap(TrapLogic& trap, float distance, int route);
+    void _trap_fx(TrapLogic& trap, const TrapEvent& event);
+    void _record_trap(ReplayAction::Kind kind, int trap, std::string data = {}, int route = 0, float distance = 0.0f);
+    void _forget_in_traps(const EnemyLogic& monster);
+    // Puts a saved trap back for free (no spot or spacing test).
+    TrapLogic* _restore_trap(const std::shared_ptr<const TrapData>& data, float distance, int route, int level,
+                             float durability, float invested);
+    // The traps as route choice weighs them.
+    const std::vector<RouteTrap>& _traps_for_routes();
 
     // --- spell book and stone guardians (level_spells.cpp)
     // A meteor on its way down; it lands when its time is up.

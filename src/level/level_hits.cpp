@@ -360,6 +360,7 @@ void Level::_remove_enemy(EnemyLogic& monster) {
         if (other->summoner == &monster) other->summoner = nullptr;
     for (const auto& t : towers)
         if (t->beam_target == &monster) t->beam_target = nullptr;
+    _forget_in_traps(monster);
     monster.summoner = nullptr;
     auto own = std::find_if(_owned.begin(), _owned.end(), [&](const auto& p) { return p.get() == &monster; });
     if (own != _owned.end()) {

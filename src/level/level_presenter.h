@@ -17,6 +17,7 @@ class EnemyLogic;
 class TowerLogic;
 class Projectile;
 class StoneGuardian;
+class TrapLogic;
 
 // Everything the round controller shows, plays or asks of the screen, as one narrow interface: the
 // round screen implements it with real views, tests with a recorder, the simulator with nothing.
@@ -76,6 +77,17 @@ public:
     virtual void obstacle_removed(const std::string& kind, int index) {
         _note({"obstacle_removed", kind, float(index)});
     }
+    // A trap was laid (or restored); its view lies at the trap's place along its route.
+    virtual void trap_added(const TrapLogic& trap) { _note({"trap_added", {}, 0, 0, 0, &trap}); }
+    // Sold or eaten: its view shrinks away.
+    virtual void trap_removed(const TrapLogic& trap) { _note({"trap_removed", {}, 0, 0, 0, &trap}); }
+    // Its durability, broken look or place changed (after its update, a repair, a move).
+    virtual void trap_refreshed(const TrapLogic& trap) { _note({"trap_refreshed", {}, 0, 0, 0, &trap}); }
+    // fx: the effect name of its event ("spikes", "snap", "fire", "blast", "spring", "net").
+    virtual void trap_triggered(const TrapLogic& trap, std::string_view fx) {
+        _note({"trap_triggered", fx, 0, 0, 0, &trap});
+    }
+    virtual void trap_upgraded(const TrapLogic& trap) { _note({"trap_upgraded", {}, 0, 0, 0, &trap}); }
     virtual void citadel_flashed() { _note({"citadel_flashed"}); }
     virtual void citadel_shattered() { _note({"citadel_shattered"}); }
 

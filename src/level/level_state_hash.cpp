@@ -52,6 +52,12 @@ uint64_t Level::state_hash() const {
         t->hash_state(h);
         h.add(place(enemies, t->beam_target));
     }
+    h.add(traps.size());
+    for (const auto& t : traps) {
+        t->hash_state(h);
+        h.add(place(routes, t->path.get()));
+    }
+    h.add(place(traps, _moving_trap));
     h.add(place(towers, _moving.get()));
     if (_moving) h.add(_moving->cell);
     h.add(projectiles.size());

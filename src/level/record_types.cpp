@@ -9,6 +9,7 @@
 #include "src/spells/spell_data.h"
 #include "src/story/story_list.h"
 #include "src/towers/tower_data.h"
+#include "src/traps/trap_data.h"
 #include "src/waves/wave_set.h"
 
 namespace eld {
@@ -25,6 +26,7 @@ void register_record_types() {
     RecordRegistry::add<StoryList>("data/story", "StoryList");
     RecordRegistry::add<SpellData>("data/spells", "SpellData");
     RecordRegistry::add<TowerData>("data/fusions", "TowerData");
+    RecordRegistry::add<TrapData>("data/traps", "TrapData");
 }
 
 }  // namespace eld

@@ -18,8 +18,8 @@ namespace {
 struct Verb {
     ReplayAction::Kind kind;
     const char* name;
-    // What follows the verb: 'd' a definition path (or id), 'c' a cell, 't' a tower, 'v' a number, 'p' a
-    // ground point and a distance (three reals, written exactly).
+    // What follows the verb: 'd' a definition path (or id), 'c' a cell, 't' a tower (or trap), 'v' a
+    // number, 'p' a ground point and a distance (three reals, written exactly), 'f' a distance.
     const char* args;
 };
 
@@ -40,6 +40,12 @@ constexpr auto VERBS = std::to_array<Verb>({
     {ReplayAction::PAUSE, "pause", "v"},
     {ReplayAction::SPELL, "spell", "dpv"},
     {ReplayAction::FUSE, "fuse", "tv"},
+    {ReplayAction::TRAP, "trap", "dvf"},
+    {ReplayAction::TRAP_UPGRADE, "trap_upgrade", "t"},
+    {ReplayAction::TRAP_SELL, "trap_sell", "t"},
+    {ReplayAction::TRAP_REPAIR, "trap_repair", "t"},
+    {ReplayAction::TRAP_PICK_UP, "trap_pick_up", "t"},
+    {ReplayAction::TRAP_PUT_DOWN, "trap_put_down", "vf"},
 });
 
 const Verb* verb_of(ReplayAction::Kind kind) {
@@ -95,6 +101,17 @@ bool to_int(std::string_view word, int64_t lo, int64_t hi, int64_t& out) {
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || !end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool to_float(std::string_view word, float& out) {
+    std::string text(word);
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || !end || *end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -160,6 +177,12 @@ std::string Replay::to_text() const {
                 if (*p == 't') text += " " + std::to_string(act.tower);
                 if (*p == 'v') text += " " + std::to_string(act.value);
                 if (*p == 'p') text += " " + exact(act.point.x) + " " + exact(act.point.y) + " " + exact(act.distance);
+                if (*p == 'f') {
+                    // Nine digits give every float back exactly.
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, " %.9g", static_cast<double>(act.amount));
+                    text += buf;
+                }
             }
             line(text);
         } else {
@@ -314,6 +337,11 @@ std::optional<Replay> Replay::parse(std::string_view text, const std::string& fi
             } else if (*p == 'v') {
                 if (i >= w.size() || !to_int(w[i], 0, 1000, a)) return fail(std::string(v->name) + " wants a number");
                 act.value = static_cast<int>(a);
+                ++i;
+            } else if (*p == 'f') {
+                float f = 0.0f;
+                if (i >= w.size() || !to_float(w[i], f)) return fail(std::string(v->name) + " wants a distance");
+                act.amount = f;
                 ++i;
             }
         }

@@ -30,6 +30,12 @@ struct ReplayAction {
         PAUSE,           // value 1 paused, 0 running
         SPELL,           // data the spell id, point and distance, value the route
         FUSE,            // tower (kept), value (the partner's place)
+        TRAP,            // data, value (route), amount (distance along it)
+        TRAP_UPGRADE,    // tower (the trap's place in the trap list)
+        TRAP_SELL,       // tower (trap)
+        TRAP_REPAIR,     // tower (trap)
+        TRAP_PICK_UP,    // tower (trap), to move it
+        TRAP_PUT_DOWN,   // value (route), amount (distance); its own place when the move was called off
     };
     int64_t step = 0;
     Kind kind = WAVE;
@@ -41,6 +47,8 @@ struct ReplayAction {
     // A spell's ground point and its distance along the route (the stone guardian).
     Vec2 point{0.0f};
     float distance = 0.0f;
+    // A distance along a route, written so that it reads back to the same bits.
+    float amount = 0.0f;
     // Where it stood in the file it was read from (0 when recorded).
     int line = 0;
 };

@@ -68,6 +68,9 @@ bool ReplayPlayer::_apply(Level& level, const ReplayAction& a) const {
     TowerLogic* tower = a.tower >= 0 && static_cast<size_t>(a.tower) < level.towers.size()
                             ? level.towers[static_cast<size_t>(a.tower)].get()
                             : nullptr;
+    TrapLogic* trap = a.tower >= 0 && static_cast<size_t>(a.tower) < level.traps.size()
+                          ? level.traps[static_cast<size_t>(a.tower)].get()
+                          : nullptr;
     switch (a.kind) {
         case ReplayAction::BUILD: {
             auto data = engine::load_record<TowerData>(a.data);
@@ -100,6 +103,22 @@ bool ReplayPlayer::_apply(Level& level, const ReplayAction& a) const {
         case ReplayAction::SPEED:
             if (a.value < 1 || a.value > Level::MAX_SPEED) return false;
             level.set_speed(a.value);
+            return true;
+        case ReplayAction::TRAP: {
+            auto data = engine::load_record<TrapData>(a.data);
+            return data && level.build_trap(data, a.amount, a.value) != nullptr;
+        }
+        case ReplayAction::TRAP_UPGRADE:
+            return trap && level.upgrade_trap(*trap);
+        case ReplayAction::TRAP_SELL:
+            return trap && level.sell_trap(*trap);
+        case ReplayAction::TRAP_REPAIR:
+            return trap && level.repair_trap(*trap);
+        case ReplayAction::TRAP_PICK_UP:
+            return trap && level.pick_up_trap(*trap);
+        case ReplayAction::TRAP_PUT_DOWN:
+            if (!level.moving_trap()) return false;
+            level.put_down_trap(a.amount, a.value);
             return true;
         case ReplayAction::PAUSE:
             if (a.value > 1) return false;

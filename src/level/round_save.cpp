@@ -191,7 +191,20 @@ bool RoundSave::save_level(const Level& level) {
         towers.emplace_back(std::move(r));
     }
     put("towers", std::move(towers));
-    put("traps", CfgValue::List{});
+    CfgValue::List traps;
+    for (const auto& t : level.traps) {
+        CfgValue::Record r;
+        r["data"] = t->data->path.empty() ? "data/traps/" + t->data->id : t->data->path;
+        r["level"] = t->level;
+        r["distance"] = static_cast<double>(t->distance);
+        r["route"] = t->route < 0 ? 0 : t->route;
+        r["durability"] = static_cast<double>(t->durability);
+        r["invested"] = static_cast<double>(t->invested);
+        // Beside the round's own keys: a blast rune's small charges carry over too.
+        r["mini_charges"] = t->mini_charges;
+        traps.emplace_back(std::move(r));
+    }
+    put("traps", std::move(traps));
     // What a resume needs to play on exactly as the uninterrupted round.
     put("version", VERSION);
     put("content", content_tag(level));
@@ -247,6 +260,24 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
     }
     if (!_field_ok(cfg, level)) return refuse("Spielstand beschädigt – neue Runde.", true);
 
+    struct SavedTrap {
+        std::shared_ptr<const TrapData> data;
+        const CfgValue::Record* record;
+    };
+    std::vector<SavedTrap> saved_traps;
+    const CfgValue& trap_list = cfg.get(SECTION, "traps");
+    if (const CfgValue::List* items = trap_list.as_list()) {
+        for (const CfgValue& item : *items) {
+            const CfgValue::Record* r = item.as_record();
+            if (!r) return refuse("Spielstand beschädigt – neue Runde.", true);
+            auto data = engine::load_record<TrapData>(item.field("data").as_text());
+            if (!data) return refuse("Spielstand nennt eine unbekannte Falle – neue Runde.", true);
+            saved_traps.push_back({data, r});
+        }
+    } else if (!trap_list.is_none()) {
+        return refuse("Spielstand beschädigt – neue Runde.", true);
+    }
+
     const int wave = static_cast<int>(std::clamp<int64_t>(cfg.get_int(SECTION, "wave", 1), 1, 100000));
     level.economy.gold = std::max(cfg.get_real(SECTION, "gold", level.economy.gold), 0.0);
     level.economy.earn(0.0);
@@ -294,6 +325,19 @@ bool RoundSave::restore(Level& level, std::string* refusal) {
         }
         t->power = std::clamp(finite_or(get("power").as_real(0.0), 0.0f), 0.0f, 1.0f);
         t->shot_count = static_cast<int>(std::max<int64_t>(get("shots").as_int(0), 0));
+    }
+
+    for (const SavedTrap& s : saved_traps) {
+        auto get = [&](const char* key) -> CfgValue {
+            auto it = s.record->find(key);
+            return it != s.record->end() ? it->second : CfgValue();
+        };
+        const int route = static_cast<int>(std::clamp<int64_t>(get("route").as_int(0), 0, 1000000));
+        TrapLogic* t = level._restore_trap(s.data, finite_or(get("distance").as_real(0.0), 0.0f), route,
+                                           static_cast<int>(std::clamp<int64_t>(get("level").as_int(1), 1, 1000)),
+                                           finite_or(get("durability").as_real(1e9), 1e9f),
+                                           finite_or(get("invested").as_real(0.0), 0.0f));
+        if (t) t->mini_charges = static_cast<int>(std::clamp<int64_t>(get("mini_charges").as_int(0), 0, 3));
     }
 
     if (level.endless) {

@@ -13,6 +13,7 @@
 #include "src/spells/spell_book.h"
 #include "src/spells/spell_data.h"
 #include "src/towers/tower_data.h"
+#include "src/traps/trap_data.h"
 #include "src/ui/coin_popups.h"
 #include "src/ui/end_panel.h"
 #include "src/ui/site_panel.h"
@@ -177,9 +178,10 @@ void LevelHud::_build_bottom() {
     tabs->fill_cross = false;
     _towers_tab = HudStyle::button(tabs, "🏰 Türme", Vec2(118.0f, 45.0f), "tab_towers", 20.0f);
     _towers_tab->pressed.connect([this] { show_tab(false); });
-    // Traps have no cards yet: their tab is shown but does nothing.
+    // Without an unlocked trap the tab is shown but does nothing (set_traps enables it).
     _traps_tab = HudStyle::button(tabs, "🪤 Fallen", Vec2(118.0f, 45.0f), "tab_traps", 20.0f);
     _traps_tab->set_enabled(false);
+    _traps_tab->pressed.connect([this] { show_tab(true); });
     _strip = bar->add<ScrollContainer>(true, false);
     _strip->name = "build_strip";
     _strip->show_bar = false;
@@ -226,9 +228,27 @@ void LevelHud::set_towers(const std::vector<std::shared_ptr<const TowerData>>& t
     }
 }
 
+void LevelHud::set_traps(const std::vector<std::shared_ptr<const TrapData>>& traps) {
+    for (const auto& t : traps) {
+        if (!t) continue;
+        TrapCard card;
+        card.data = t;
+        card.cost = static_cast<int>(Economy::round_cost(t->build_cost()));
+        const std::string text = HudStyle::fmt("%s\n%s\n💰 %d", t->icon.c_str(), t->short_name.c_str(), card.cost);
+        card.button = HudStyle::button(_trap_row, text, Vec2(122.0f, BAR_HEIGHT - 14.0f), "trap_" + t->id, 18.0f);
+        card.button->fill_cross = false;
+        auto data = t;
+        card.button->button_down.connect([this, data] { trap_drag_started.emit(data); });
+        _trap_cards.push_back(card);
+    }
+    _traps_tab->set_enabled(!_trap_cards.empty());
+    show_tab(false);
+}
+
 void LevelHud::set_gold(int gold) {
     _gold->set_text(HudStyle::fmt("💰 %d", gold));
     for (Card& c : _cards) c.button->modulate = gold >= c.cost ? Color(1.0f) : HudStyle::GREY_CARD;
+    for (TrapCard& c : _trap_cards) c.button->modulate = gold >= c.cost ? Color(1.0f) : HudStyle::GREY_CARD;
 }
 
 void LevelHud::reset_speed() {

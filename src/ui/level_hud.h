@@ -35,6 +35,7 @@ class SpellData;
 class TowerData;
 class TowerLogic;
 class TowerPanel;
+class TrapData;
 
 // The touch overlay of a round: citadel, gold, waves and boss bar, a hint line, banners and the
 // alarm frame, speed and pause, the build bar with the wave button, a small panel of actions for
@@ -61,6 +62,8 @@ public:
 
     // --- notifications
     engine::Signal<std::shared_ptr<const TowerData>> build_drag_started;
+    // A trap card was pressed down.
+    engine::Signal<std::shared_ptr<const TrapData>> trap_drag_started;
     engine::Signal<> wave_button_pressed;
     engine::Signal<> grid_toggled;
     engine::Signal<> retry_pressed;
@@ -77,6 +80,8 @@ public:
 
     // --- operations
     void set_towers(const std::vector<std::shared_ptr<const TowerData>>& towers);
+    // One card per trap kind research has unlocked; the trap tab works once there is one.
+    void set_traps(const std::vector<std::shared_ptr<const TrapData>>& traps);
     void set_gold(int gold);
     void set_info(const std::string& text);
     void set_wave(const std::string& level_tag, int current, int total);
@@ -174,6 +179,11 @@ public:
     bool is_trap_row_shown() const { return _trap_row->visible; }
     int card_count() const { return static_cast<int>(_cards.size()); }
     const engine::Button* card(int i) const { return i >= 0 && i < card_count() ? _cards[size_t(i)].button : nullptr; }
+    int trap_card_count() const { return static_cast<int>(_trap_cards.size()); }
+    const engine::Button* trap_card(int i) const {
+        return i >= 0 && i < trap_card_count() ? _trap_cards[size_t(i)].button : nullptr;
+    }
+    const engine::Button* traps_tab() const { return _traps_tab; }
 
 private:
     static constexpr int SPEEDS[3] = {1, 2, 3};
@@ -229,6 +239,12 @@ private:
     bool _spells_set = false;
     int _shown_mana = -1;
     void _place_wide_button();
+    struct TrapCard {
+        std::shared_ptr<const TrapData> data;
+        engine::Button* button = nullptr;
+        int cost = 0;
+    };
+    std::vector<TrapCard> _trap_cards;
 
     // The tower and site panels and the popups live on the screen layer; the pause and end panels
     // are layers of their own above it, removed with the HUD.

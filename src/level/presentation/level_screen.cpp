@@ -92,6 +92,7 @@ void LevelScreen::enter(Engine& engine) {
     _start_round();
     _hud->set_towers(_level->towers_available);
     _hud->set_spells(_level->spellbook->spells);
+    _hud->set_traps(_level->traps_available);
     _hud->set_gold(_level->economy.display_gold());
     _connect_hud();
 
@@ -114,6 +115,7 @@ void LevelScreen::enter(Engine& engine) {
     _citadel = std::make_unique<CitadelView>(_kit, *_round, *_level->citadel, _level->map_data->citadel_pos);
     _drag = std::make_unique<BuildDrag>(*_level, *this, *_hud, *_map, _rig, *_views, *_range, _kit, *_round);
     _spell_drag = std::make_unique<SpellDrag>(*_level, *_hud, _rig, _kit, *_round);
+    _trap_drag = std::make_unique<TrapDrag>(*_level, *this, *_hud, _rig, *_views, _kit, *_round);
     // The map's landscape names its music.
     music(_level->map_data->theme);
 
@@ -130,9 +132,16 @@ void LevelScreen::enter(Engine& engine) {
     _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
     _input->tapped = [this](Vec2 at) { _on_tap(at); };
     _input->held = [this](TowerLogic& tower, Vec2 at) { start_move(&tower, at); };
-    _input->drag_released = [this](Vec2 at) { finish_build_drag(at); };
     _input->set_spell_drag(_spell_drag.get());
     _input->spell_released = [this](Vec2 at) { finish_spell_drag(at); };
+    _input->set_trap_drag(_trap_drag.get());
+    _input->held_trap = [this](TrapLogic& trap, Vec2 at) { start_trap_move(&trap, at); };
+    _input->drag_released = [this](Vec2 at) {
+        if (_trap_drag->active())
+            finish_trap_drag(at);
+        else
+            finish_build_drag(at);
+    };
     _hud->set_info(_idle_info());
 }
 
@@ -154,10 +163,12 @@ void LevelScreen::exit() {
     }
     _input.reset();
     animator().clear();
+    _trap_drag.reset();
     _drag.reset();
     _spell_drag.reset();
     if (_views) _views->clear();
     _selected = nullptr;
+    _selected_trap = nullptr;
     _citadel_selected = false;
     _site.reset();
     // The grid goes with the round.
@@ -185,6 +196,8 @@ void LevelScreen::exit() {
 void LevelScreen::_connect_hud() {
     _hud->build_drag_started.connect(
         [this](std::shared_ptr<const TowerData> d) { start_build_drag(std::move(d), _input->pointer()); });
+    _hud->trap_drag_started.connect(
+        [this](std::shared_ptr<const TrapData> d) { start_trap_drag(std::move(d), _input->pointer()); });
     _hud->wave_button_pressed.connect([this] {
         if (_level->start_next_wave()) _waves_started = true;
     });
@@ -326,6 +339,7 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _sync_camera();
     _views->update(game_dt, _frame);
     _drag->update_ghost(real_dt, _frame);
+    _trap_drag->update_ghost(real_dt, _frame);
     _citadel->update(game_dt);
     _ambience->update(game_dt);
     _mechanics->update(_rig);
@@ -333,7 +347,7 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _hud->update_spells(*_level->spellbook);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
-    if (_selected || _citadel_selected) {
+    if (_selected || _citadel_selected || _selected_trap) {
         _menu_timer -= real_dt;
         if (_menu_timer <= 0.0f) {
             _menu_timer = 0.3f;
@@ -385,15 +399,18 @@ bool LevelScreen::citadel_at_screen(Vec2 ui_pos) const { return RoundPicker::cit
 
 void LevelScreen::_on_tap(Vec2 ui_pos) {
     TowerLogic* t = tower_at_screen(ui_pos);
+    TrapLogic* trap = t ? nullptr : trap_at_screen(ui_pos);
     std::optional<SiteRecord> site;
-    if (!t) site = ruin_at_screen(ui_pos);
-    if (!t && !site) site = obstacle_at_screen(ui_pos);
+    if (!t && !trap) site = ruin_at_screen(ui_pos);
+    if (!t && !trap && !site) site = obstacle_at_screen(ui_pos);
     const bool site_selected = site && _site && _site->cell == site->cell;
-    if (!t && site && !site_selected)
+    if (!t && !trap && site && !site_selected)
         select_ruin(*site);
     else if (t && t != _selected)
         select_tower(t);
-    else if (!t && !site_selected && !_citadel_selected && citadel_at_screen(ui_pos))
+    else if (trap && trap != _selected_trap)
+        select_trap(trap);
+    else if (!t && !trap && !site_selected && !_citadel_selected && citadel_at_screen(ui_pos))
         select_citadel();
     else
         deselect();
@@ -424,6 +441,7 @@ void LevelScreen::start_move(TowerLogic* tower, Vec2 ui_pos) {
 
 void LevelScreen::cancel_build_drag() {
     if (_drag) _drag->cancel();
+    if (_trap_drag) _trap_drag->cancel();
     if (_spell_drag && _spell_drag->active()) {
         _spell_drag->cancel();
         _hud->set_info(_idle_info());
@@ -494,8 +512,9 @@ void LevelScreen::select_ruin(const SiteRecord& record) {
 }
 
 void LevelScreen::deselect() {
-    if (!_selected && !_citadel_selected && !_site) return;
+    if (!_selected && !_citadel_selected && !_site && !_selected_trap) return;
     _selected = nullptr;
+    _selected_trap = nullptr;
     _citadel_selected = false;
     _site.reset();
     if (_range) _range->hide();
@@ -515,6 +534,8 @@ void LevelScreen::_refresh_menu() {
         _hud->refresh_citadel_panel(*_level->citadel, gold);
     else if (_site)
         _hud->refresh_ruin_panel(gold);
+    else if (_selected_trap)
+        _open_trap_panel(false);
 }
 
 bool LevelScreen::upgrade_citadel() {
@@ -552,6 +573,16 @@ void LevelScreen::upgrade_selected() {
         upgrade_citadel();
         return;
     }
+    if (_selected_trap) {
+        // The plain panel's one button does what it offers.
+        if (_trap_action == TrapAction::REPAIR)
+            _repair_trap();
+        else if (_trap_action == TrapAction::SELL)
+            _sell_trap();
+        else
+            _upgrade_trap();
+        return;
+    }
     TowerLogic* t = _selected;
     if (!t || t->is_max_level()) return;
     if (!_level->upgrade_tower(*t)) {
@@ -567,6 +598,10 @@ void LevelScreen::upgrade_selected() {
 }
 
 void LevelScreen::sell_selected() {
+    if (_selected_trap) {
+        _sell_trap();
+        return;
+    }
     TowerLogic* t = _selected;
     if (!t) return;
     deselect();
@@ -574,6 +609,10 @@ void LevelScreen::sell_selected() {
 }
 
 void LevelScreen::repair_selected() {
+    if (_selected_trap) {
+        _repair_trap();
+        return;
+    }
     TowerLogic* t = _selected;
     if (!t || t->is_repairing() || !t->is_damaged()) return;
     // Damaged and idle: a refusal can only be the gold.

@@ -23,6 +23,7 @@
 #include "src/level/presentation/round_picker.h"
 #include "src/level/presentation/round_views.h"
 #include "src/level/presentation/spell_drag.h"
+#include "src/level/presentation/trap_drag.h"
 #include "src/map/presentation/ambience.h"
 #include "src/map/presentation/map_view.h"
 #include "src/shop/desktop_video_stand_in.h"
@@ -91,7 +92,24 @@ public:
     // Picks a placed tower up to move it (free of charge); it follows the drag like a new one.
     void start_move(TowerLogic* tower, Vec2 ui_pos);
     TowerLogic* moving() const { return _level ? _level->moving_tower() : nullptr; }
-    bool is_dragging() const { return _drag && _drag->active(); }
+    bool is_dragging() const { return (_drag && _drag->active()) || (_trap_drag && _trap_drag->active()); }
+
+    // --- traps (level_screen_traps.cpp)
+    void start_trap_drag(std::shared_ptr<const TrapData> data, Vec2 ui_pos);
+    void update_trap_drag(Vec2 ui_pos);
+    // True when a trap was laid.
+    bool finish_trap_drag(Vec2 ui_pos);
+    // Picks a laid trap up to move it (free of charge).
+    void start_trap_move(TrapLogic* trap, Vec2 ui_pos);
+    TrapLogic* trap_at_screen(Vec2 ui_pos) const;
+    // Opens the plain panel with the trap's most useful action: repair a worn-out trap, else upgrade,
+    // else repair, else sell.
+    void select_trap(TrapLogic* trap);
+    TrapLogic* selected_trap() const { return _selected_trap; }
+    const TrapDrag* trap_drag() const { return _trap_drag.get(); }
+    int trap_views() const { return _views ? _views->traps() : 0; }
+    RoundViews* views() const { return _views.get(); }
+
     void select_tower(TowerLogic* tower);
     void deselect();
     void upgrade_selected();
@@ -132,7 +150,6 @@ public:
     TowerLogic* selected() const { return _selected; }
     int enemy_views() const { return _views ? _views->enemies() : 0; }
     int tower_views() const { return _views ? _views->towers() : 0; }
-    RoundViews* views() const { return _views.get(); }
     int projectile_views() const { return _views ? _views->projectiles() : 0; }
     int ruin_figures() const { return _views ? _views->ruins() : 0; }
     // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
@@ -154,6 +171,11 @@ public:
     void ruin_added(Cell cell, Color main_color) override;
     void ruin_removed(Cell cell) override;
     void obstacle_removed(const std::string& kind, int index) override;
+    void trap_added(const TrapLogic& trap) override;
+    void trap_removed(const TrapLogic& trap) override;
+    void trap_refreshed(const TrapLogic& trap) override;
+    void trap_triggered(const TrapLogic& trap, std::string_view fx) override;
+    void trap_upgraded(const TrapLogic& trap) override;
     void citadel_flashed() override;
     void citadel_shattered() override;
     void bolt(Vec3 from, Vec3 to, std::optional<Color> color, float width) override;
@@ -220,6 +242,7 @@ private:
     std::unique_ptr<RoundViews> _views;
     std::unique_ptr<RangeDisc> _range;
     std::unique_ptr<BuildDrag> _drag;
+    std::unique_ptr<TrapDrag> _trap_drag;
     std::unique_ptr<RoundInput> _input;
     std::unique_ptr<SpellDrag> _spell_drag;
     std::unique_ptr<SpellEffectsView> _spell_fx;
@@ -240,6 +263,15 @@ private:
     // The other selections; at most one of tower, citadel and site is set.
     bool _citadel_selected = false;
     std::optional<SiteRecord> _site;
+    TrapLogic* _selected_trap = nullptr;
+    // What the plain panel's one button does for the selected trap.
+    enum class TrapAction { UPGRADE, REPAIR, SELL };
+    TrapAction _trap_action = TrapAction::UPGRADE;
+    void _open_trap_panel(bool reopen);
+    // The ring menu's three trap actions; each refreshes the panel or, after a sale, closes it.
+    void _upgrade_trap();
+    void _repair_trap();
+    void _sell_trap();
 
     void _connect_hud();
     void _on_tap(Vec2 ui_pos);

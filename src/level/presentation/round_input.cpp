@@ -7,6 +7,7 @@
 #include "src/level/presentation/build_drag.h"
 #include "src/level/presentation/round_picker.h"
 #include "src/level/presentation/spell_drag.h"
+#include "src/level/presentation/trap_drag.h"
 #include "src/ui/level_hud.h"
 
 namespace eld {
@@ -27,14 +28,21 @@ RoundInput::~RoundInput() {
 void RoundInput::update(double real_dt) {
     _real_time += real_dt;
     // A press held still on a tower picks it up.
-    if (_press_finger >= 0 && _press_tower && !_press_moved && !_drag.active() && !_level.is_over() &&
+    if (_press_finger >= 0 && (_press_tower || _press_trap) && !_press_moved && !_dragging() && !_level.is_over() &&
         _real_time - _press_time >= LONG_PRESS_SECONDS) {
         TowerLogic* t = _press_tower;
+        TrapLogic* trap = _press_trap;
         _press_finger = -1;
         _press_tower = nullptr;
-        if (held) held(*t, _press_pos);
+        _press_trap = nullptr;
+        if (t && held)
+            held(*t, _press_pos);
+        else if (trap && held_trap)
+            held_trap(*trap, _press_pos);
     }
 }
+
+bool RoundInput::_dragging() const { return _drag.active() || (_trap_drag && _trap_drag->active()); }
 
 bool RoundInput::_first_look(const InputEvent& e) {
     if (e.is_pointer()) _pointer = e.position;
@@ -49,11 +57,15 @@ bool RoundInput::_first_look(const InputEvent& e) {
         }
         return false;
     }
-    if (_drag.active()) {
+    if (_dragging()) {
         if (e.type == InputType::MOVE && e.held) {
-            // Only a new tower scrolls the bar it came from; a moved one just follows the finger.
-            if (!_level.moving_tower() && _hud.is_over_bar(e.position)) _hud.scroll_bar(e.delta.x);
-            _drag.update(e.position);
+            // Only a new tower or trap scrolls the bar it came from; a moved one just follows the finger.
+            if (!_level.moving_tower() && !_level.moving_trap() && _hud.is_over_bar(e.position))
+                _hud.scroll_bar(e.delta.x);
+            if (_drag.active())
+                _drag.update(e.position);
+            else
+                _trap_drag->update(e.position);
             return true;
         }
         if (e.type == InputType::RELEASE) {
@@ -82,6 +94,7 @@ bool RoundInput::_unconsumed(const InputEvent& e) {
             _press_moved = false;
             _press_time = _real_time;
             _press_tower = RoundPicker::tower_at(_level, _rig, e.position);
+            _press_trap = _press_tower ? nullptr : RoundPicker::trap_at(_level, _rig, e.position);
         }
         return true;
     }
@@ -91,6 +104,7 @@ bool RoundInput::_unconsumed(const InputEvent& e) {
         if (_press_finger == e.finger || _rig.fingers_down() == 0) {
             _press_finger = -1;
             _press_tower = nullptr;
+            _press_trap = nullptr;
         }
         if (tap && !_level.is_over() && tapped) tapped(e.position);
         return true;

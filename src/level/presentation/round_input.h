@@ -16,6 +16,8 @@ class Level;
 class LevelHud;
 class SpellDrag;
 class TowerLogic;
+class TrapDrag;
+class TrapLogic;
 
 // Sits in the input router twice: a first look (before the controls) that feeds a running build
 // drag, and an unconsumed hook (after them) that steers the camera and tells taps and long presses
@@ -29,6 +31,8 @@ public:
 
     std::function<void(Vec2)> tapped;
     std::function<void(TowerLogic&, Vec2)> held;
+    // Holding a trap (with no tower under the finger) picks it up.
+    std::function<void(TrapLogic&, Vec2)> held_trap;
     // The finger of a build drag lifted.
     std::function<void(Vec2)> drag_released;
 
@@ -37,6 +41,8 @@ public:
     RoundInput(const RoundInput&) = delete;
     RoundInput& operator=(const RoundInput&) = delete;
 
+    // The trap drag shares the routing of the build drag.
+    void set_trap_drag(TrapDrag* drag) { _trap_drag = drag; }
     // Runs the long-press test on the screen's running clock.
     void update(double real_dt);
     // Forgets the tracked press (a drag or move took the finger over).
@@ -61,11 +67,14 @@ private:
     Vec2 _pointer{0.0f};
     // The tower under the tracked press, the press's start on the running clock.
     TowerLogic* _press_tower = nullptr;
+    TrapLogic* _press_trap = nullptr;
+    TrapDrag* _trap_drag = nullptr;
     double _press_time = 0.0;
     double _real_time = 0.0;
 
     bool _first_look(const engine::InputEvent& e);
     bool _unconsumed(const engine::InputEvent& e);
+    bool _dragging() const;
 };
 
 }  // namespace eld

@@ -12,6 +12,21 @@ float g_finger_px = 0.0f;
 void RoundPicker::set_finger_px(float ui_px) { g_finger_px = ui_px > 0.0f ? ui_px : 0.0f; }
 float RoundPicker::finger_px() { return g_finger_px; }
 
+TrapLogic* RoundPicker::trap_at(const Level& level, const CameraRig& rig, Vec2 ui_pos) {
+    TrapLogic* best = nullptr;
+    float best_d = reach(TRAP_PX);
+    for (const auto& t : level.traps) {
+        const auto s = rig.world_to_screen(Vec3(t->pos.x, level.grid->ground_height(t->pos) + 0.1f, t->pos.y));
+        if (!s) continue;
+        const float d = glm::length(*s - ui_pos);
+        if (d < best_d) {
+            best_d = d;
+            best = t.get();
+        }
+    }
+    return best;
+}
+
 TowerLogic* RoundPicker::tower_at(const Level& level, const CameraRig& rig, Vec2 ui_pos) {
     TowerLogic* best = nullptr;
     float best_d = reach(TOWER_PX);

@@ -10,6 +10,7 @@ namespace eld {
 class CameraRig;
 class Level;
 class TowerLogic;
+class TrapLogic;
 
 // A ruin or a small obstacle the player can pay to clear: what a tap on one selects.
 struct SiteRecord {
@@ -27,6 +28,7 @@ public:
     static constexpr float TOWER_PX = 70.0f;
     static constexpr float RUIN_PX = 60.0f;
     static constexpr float CITADEL_PX = 90.0f;
+    static constexpr float TRAP_PX = 60.0f;
     // A fingertip: nothing is harder to hit than a circle of this many dp around it.
     static constexpr float FINGER_DP = 48.0f;
 
@@ -42,6 +44,8 @@ public:
     static std::optional<SiteRecord> ruin_at(const Level& level, const CameraRig& rig, Vec2 ui_pos);
     // The small obstacle on the ground cell under the finger, or none.
     static std::optional<SiteRecord> obstacle_at(const Level& level, const CameraRig& rig, Vec2 ui_pos);
+    // The trap nearest to the finger, measured 0.1 above it, or none.
+    static TrapLogic* trap_at(const Level& level, const CameraRig& rig, Vec2 ui_pos);
     static bool citadel_at(const Level& level, const CameraRig& rig, Vec2 ui_pos);
 };
 

@@ -2,14 +2,18 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/render/node.h"
 #include "src/effects/presentation/shape_kit.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/presentation/enemy_view.h"
+#include "src/map/path_line.h"
 #include "src/projectiles/presentation/projectile_view.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/presentation/tower_view.h"
 #include "src/towers/tower_logic.h"
+#include "src/traps/presentation/trap_view.h"
+#include "src/traps/trap_logic.h"
 
 namespace eld {
 
@@ -106,6 +110,40 @@ void RoundViews::remove_ruin(Cell cell) {
     }
 }
 
+void RoundViews::add_trap(const TrapLogic& trap, float ground_height) {
+    auto view = std::make_unique<TrapView>(_kit, _round, trap);
+    TrapView* v = view.get();
+    _traps[&trap] = std::move(view);
+    place_trap(trap, ground_height);
+    v->root()->scale = Vec3(0.2f);
+    animator().tween(v->root()->life())->property(&v->root()->scale, Vec3(1.0f), 0.25, Ease::BACK_OUT);
+}
+
+void RoundViews::remove_trap(const TrapLogic& trap) {
+    auto it = _traps.find(&trap);
+    if (it == _traps.end()) return;
+    it->second->vanish();
+    _traps.erase(it);
+}
+
+TrapView* RoundViews::trap_view(const TrapLogic& trap) const {
+    auto it = _traps.find(&trap);
+    return it != _traps.end() ? it->second.get() : nullptr;
+}
+
+void RoundViews::place_trap(const TrapLogic& trap, float ground_height) {
+    TrapView* view = trap_view(trap);
+    if (!view) return;
+    view->clear_ghost_tint();
+    const Vec2 dir = trap.path ? trap.path->direction_at(trap.distance) : Vec2(1.0f, 0.0f);
+    view->place(Vec3(trap.pos.x, ground_height, trap.pos.y), dir);
+    view->refresh();
+}
+
+void RoundViews::refresh_trap(const TrapLogic& trap) {
+    if (TrapView* view = trap_view(trap)) view->refresh();
+}
+
 void RoundViews::update(float game_dt, const ViewFrame& frame) {
     for (auto& [logic, view] : _enemies) {
         view->update(game_dt, frame);
@@ -113,12 +151,14 @@ void RoundViews::update(float game_dt, const ViewFrame& frame) {
     }
     for (auto& [logic, view] : _towers) view->update(game_dt, frame);
     for (auto& [shot, view] : _shots) view->update();
+    for (auto& [trap, view] : _traps) view->update(game_dt, frame);
 }
 
 void RoundViews::clear() {
     _enemies.clear();
     _towers.clear();
     _shots.clear();
+    _traps.clear();
     _ruins.clear();
 }
 

@@ -21,6 +21,8 @@ class ProjectileView;
 class ShapeKit;
 class TowerLogic;
 class TowerView;
+class TrapLogic;
+class TrapView;
 
 // Monster, tower and shot views and the ruin figures of one round: the round screen creates and drops
 // them as the round's presenter calls come in, and moves them every frame.
@@ -51,6 +53,14 @@ public:
     void add_ruin(Cell cell, Vec2 centre, Color main_color);
     void remove_ruin(Cell cell);
 
+    // A laid trap's view on the ground height of its place, turned along its route.
+    void add_trap(const TrapLogic& trap, float ground_height);
+    void remove_trap(const TrapLogic& trap);
+    TrapView* trap_view(const TrapLogic& trap) const;
+    // Its bar and broken look from the logic, at its (perhaps new) place, untinted.
+    void place_trap(const TrapLogic& trap, float ground_height);
+    void refresh_trap(const TrapLogic& trap);
+
     // Moves every monster, tower and shot view one frame.
     void update(float game_dt, const ViewFrame& frame);
     void clear();
@@ -59,6 +69,7 @@ public:
     int towers() const { return static_cast<int>(_towers.size()); }
     int projectiles() const { return static_cast<int>(_shots.size()); }
     int ruins() const { return static_cast<int>(_ruins.size()); }
+    int traps() const { return static_cast<int>(_traps.size()); }
 
 private:
     ShapeKit& _kit;
@@ -66,6 +77,7 @@ private:
     std::unordered_map<const EnemyLogic*, std::unique_ptr<EnemyView>> _enemies;
     std::unordered_map<const TowerLogic*, std::unique_ptr<TowerView>> _towers;
     std::unordered_map<const Projectile*, std::unique_ptr<ProjectileView>> _shots;
+    std::unordered_map<const TrapLogic*, std::unique_ptr<TrapView>> _traps;
     // Ruin figures by the cell they stand on.
     std::vector<std::pair<Cell, engine::Node*>> _ruins;
 };

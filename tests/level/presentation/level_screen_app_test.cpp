@@ -306,8 +306,9 @@ TEST(LevelScreenApp, PressesTapBelowTheLongPressAndPickUpFromIt) {
 }
 
 // Figures are picked within a fingertip's reach when that is wider than their own radius, so a
-// small tower far away can still be tapped; the rest line names only what the bar offers.
-TEST(LevelScreenApp, PicksWithinAFingertipAndTheRestLineNamesTowersOnly) {
+// small tower far away can still be tapped; the rest line names what the bar offers (towers, and
+// the traps that are there from the start).
+TEST(LevelScreenApp, PicksWithinAFingertipAndTheRestLineNamesWhatTheBarOffers) {
     if (!have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     test::RoundWindow window(STAGE);
     ASSERT_TRUE(window.started()) << window.problem();
@@ -316,8 +317,7 @@ TEST(LevelScreenApp, PicksWithinAFingertipAndTheRestLineNamesTowersOnly) {
         LevelScreen screen;
         screen.enter(loop.engine());
         EXPECT_GT(RoundPicker::finger_px(), 0.0f);
-        EXPECT_EQ(screen.hud()->info_text(),
-                  "Turm aus der Leiste ziehen · antippen = Menü · gedrückt halten = versetzen");
+        EXPECT_EQ(screen.hud()->info_text(), Level::DEFAULT_INFO);
         Level& level = *screen.level();
         const std::vector<Cell> free = cells_beside_path(*level.grid, 1);
         ASSERT_EQ(free.size(), 1u);
