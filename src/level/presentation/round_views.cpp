@@ -6,6 +6,10 @@
 #include "src/effects/presentation/shape_kit.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/presentation/enemy_view.h"
+#include "src/level/ally.h"
+#include "src/level/ground_zone.h"
+#include "src/level/presentation/ally_view.h"
+#include "src/level/presentation/zone_view.h"
 #include "src/projectiles/presentation/projectile_view.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/presentation/tower_view.h"
@@ -15,7 +19,11 @@ namespace eld {
 
 using namespace engine;
 
-RoundViews::RoundViews(ShapeKit& kit, Node& round) : _kit(kit), _round(round) {}
+RoundViews::RoundViews(ShapeKit& kit, Node& round)
+    : _kit(kit),
+      _round(round),
+      _allies(std::make_unique<AllyView>(kit, round)),
+      _zones(std::make_unique<ZoneView>(kit, round)) {}
 
 RoundViews::~RoundViews() = default;
 
@@ -115,7 +123,15 @@ void RoundViews::update(float game_dt, const ViewFrame& frame) {
     for (auto& [shot, view] : _shots) view->update();
 }
 
+void RoundViews::show_allies_and_zones(std::span<const std::unique_ptr<Ally>> allies, std::span<const GroundZone> zones,
+                                       const MapGrid* grid, float game_dt, const ViewFrame& frame) {
+    _allies->update(allies, game_dt, frame);
+    _zones->update(zones, grid, game_dt);
+}
+
 void RoundViews::clear() {
+    _allies->clear();
+    _zones->clear();
     _enemies.clear();
     _towers.clear();
     _shots.clear();
