@@ -10,11 +10,12 @@ namespace eld {
 
 namespace {
 
-// Room for the monsters one phoenix or boulder meets on a busy route before its list has to grow.
-constexpr size_t HIT_ROOM = 64;
+// Room for the monsters one phoenix or boulder meets on a busy route; the round makes room for all
+// its monsters when it calls one, and pooled allies keep what they have.
+constexpr size_t HIT_ROOM = 256;
 
-bool within(const EnemyLogic& m, Vec2 at, float reach) {
-    const Vec2 d = m.position() - at;
+bool within(Vec2 p, Vec2 at, float reach) {
+    const Vec2 d = p - at;
     return glm::dot(d, d) <= reach * reach;
 }
 
@@ -43,9 +44,10 @@ float Ally::health() const {
 
 void Ally::forget(const EnemyLogic* monster) { std::erase(hit, monster); }
 
-bool Ally::update(float delta, std::span<EnemyLogic* const> alive, bool tower_in_round, std::vector<AllyEvent>& out) {
+bool Ally::update(float delta, std::span<EnemyLogic* const> alive, std::span<Vec2> where, bool tower_in_round,
+                  std::vector<AllyEvent>& out) {
     if (_gone) return false;
-    if (kind == ZOMBIE) return _update_zombie(delta, alive, out);
+    if (kind == ZOMBIE) return _update_zombie(delta, alive, where, out);
     dist -= delta * (kind == PHOENIX ? PHOENIX_SPEED : BOULDER_SPEED);
     if (dist <= 0.0f || !tower || !tower_in_round) {
         _gone = true;
@@ -53,8 +55,9 @@ bool Ally::update(float delta, std::span<EnemyLogic* const> alive, bool tower_in
     }
     const Vec2 at = position();
     const float power = tower->effect_power();
-    for (EnemyLogic* m : alive) {
-        if (!m || !m->is_alive() || !within(*m, at, REACH)) continue;
+    for (size_t i = 0; i < alive.size() && i < where.size(); ++i) {
+        EnemyLogic* m = alive[i];
+        if (!within(where[i], at, REACH) || !m || !m->is_alive()) continue;
         if (std::find(hit.begin(), hit.end(), m) != hit.end()) continue;
         if (kind == PHOENIX) {
             m->apply_dot("burn", power, BURN_TIME, Damage::MAGIC);
@@ -65,12 +68,14 @@ bool Ally::update(float delta, std::span<EnemyLogic* const> alive, bool tower_in
         if (m->is_flying()) continue;
         hit.push_back(m);
         m->knock_back(m->is_boss() ? BOSS_PUSH : PUSH);
+        where[i] = m->position();
         out.push_back({AllyEvent::HIT, m, power, at});
     }
     return true;
 }
 
-bool Ally::_update_zombie(float delta, std::span<EnemyLogic* const> alive, std::vector<AllyEvent>& out) {
+bool Ally::_update_zombie(float delta, std::span<EnemyLogic* const> alive, std::span<const Vec2> where,
+                          std::vector<AllyEvent>& out) {
     life -= delta;
     cd -= delta;
     dist -= delta * ZOMBIE_SPEED;
@@ -81,8 +86,9 @@ bool Ally::_update_zombie(float delta, std::span<EnemyLogic* const> alive, std::
     }
     if (cd > 0.0f || !tower) return true;
     const Vec2 at = position();
-    for (EnemyLogic* m : alive) {
-        if (!m || !m->is_alive() || m->is_flying() || !within(*m, at, ZOMBIE_REACH)) continue;
+    for (size_t i = 0; i < alive.size() && i < where.size(); ++i) {
+        EnemyLogic* m = alive[i];
+        if (!within(where[i], at, ZOMBIE_REACH) || !m || !m->is_alive() || m->is_flying()) continue;
         cd = ZOMBIE_PAUSE;
         m->apply_stun(ZOMBIE_STUN);
         out.push_back({AllyEvent::HIT, m, tower->effect_power(), at});

@@ -67,9 +67,11 @@ public:
     // distance on the dead monster's route. Keeps the hit list's room.
     void start(Kind what, std::shared_ptr<TowerLogic> owner, std::shared_ptr<const PathLine> route, float at);
 
-    // One frame. tower_in_round: whether the owner is still in the round's tower list (a phoenix or
+    // One frame. where holds each monster's position, in alive's order; a monster thrown back gets
+    // its new one. tower_in_round: whether the owner is still in the round's tower list (a phoenix or
     // boulder goes with its tower). Events for the round are appended to out. False once it is gone.
-    bool update(float delta, std::span<EnemyLogic* const> alive, bool tower_in_round, std::vector<AllyEvent>& out);
+    bool update(float delta, std::span<EnemyLogic* const> alive, std::span<Vec2> where, bool tower_in_round,
+                std::vector<AllyEvent>& out);
 
     Vec2 position() const;
     // 0..1 for its bar: a zombie's life left, a phoenix's or boulder's way left to the portal.
@@ -81,7 +83,8 @@ public:
 private:
     bool _gone = false;
 
-    bool _update_zombie(float delta, std::span<EnemyLogic* const> alive, std::vector<AllyEvent>& out);
+    bool _update_zombie(float delta, std::span<EnemyLogic* const> alive, std::span<const Vec2> where,
+                        std::vector<AllyEvent>& out);
 };
 
 }  // namespace eld

@@ -14,13 +14,8 @@ void GroundZone::forget(const EnemyLogic* monster) {
     if (monster && zone.follow == monster) zone.follow = nullptr;
 }
 
-bool GroundZone::reaches(const EnemyLogic& monster) const {
-    if (!monster.is_alive() || (monster.is_flying() && !zone.air)) return false;
-    const Vec2 d = monster.position() - zone.pos;
-    return glm::dot(d, d) <= zone.radius * zone.radius;
-}
-
-bool GroundZone::update(float delta, std::span<EnemyLogic* const> alive, std::vector<ZoneEvent>& out) {
+bool GroundZone::update(float delta, std::span<EnemyLogic* const> alive, std::span<Vec2> where,
+                        std::vector<ZoneEvent>& out) {
     if (_over) return false;
     zone.time -= delta;
     if (zone.time <= 0.0f) {
@@ -41,8 +36,12 @@ bool GroundZone::update(float delta, std::span<EnemyLogic* const> alive, std::ve
             strikes = true;
         }
     }
-    for (EnemyLogic* m : alive) {
-        if (!m || !reaches(*m)) continue;
+    const float r2 = zone.radius * zone.radius;
+    for (size_t i = 0; i < alive.size() && i < where.size(); ++i) {
+        const Vec2 d = where[i] - zone.pos;
+        if (glm::dot(d, d) > r2) continue;
+        EnemyLogic* m = alive[i];
+        if (!m || !m->is_alive() || (m->is_flying() && !zone.air)) continue;
         switch (zone.kind) {
             case ZoneRecord::POISON:
                 m->apply_dot("poison", zone.dps, DOT_TIME, Damage::MAGIC);
@@ -71,7 +70,8 @@ bool GroundZone::update(float delta, std::span<EnemyLogic* const> alive, std::ve
                 // A boss walks over it; the first other monster is thrown back and the rune is spent.
                 if (m->is_boss()) break;
                 m->knock_back(zone.dps);
-                out.push_back({ZoneEvent::SPARKLE, m, m->position(), 0.0f, 0.0f});
+                where[i] = m->position();
+                out.push_back({ZoneEvent::SPARKLE, m, where[i], 0.0f, 0.0f});
                 _over = true;
                 return false;
             case ZoneRecord::MINE:

@@ -56,14 +56,14 @@ public:
     float tick = 0.0f;
 
     // One frame: the time runs, a following zone moves with its monster, and every monster of alive
-    // inside is affected by the kind. Events the round must carry out are appended to out. False
-    // once the zone is over (its time ran out, or a rune or mine was set off).
-    bool update(float delta, std::span<EnemyLogic* const> alive, std::vector<ZoneEvent>& out);
+    // inside is affected by the kind. where holds each monster's position, in alive's order (found
+    // once a frame for all zones); a monster thrown back gets its new one. Events the round must
+    // carry out are appended to out. False once the zone is over (its time ran out, or a rune or mine
+    // was set off).
+    bool update(float delta, std::span<EnemyLogic* const> alive, std::span<Vec2> where, std::vector<ZoneEvent>& out);
     bool is_over() const { return _over; }
     // The followed monster died: the zone stays where it is.
     void forget(const EnemyLogic* monster);
-    // Whether the monster stands in the zone and the zone reaches it (flyers only with "air").
-    bool reaches(const EnemyLogic& monster) const;
 
 private:
     bool _over = false;

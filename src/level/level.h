@@ -364,6 +364,9 @@ private:
     std::vector<ZoneEvent> _zone_events;
     std::vector<AllyEvent> _ally_events;
     std::vector<std::shared_ptr<TowerLogic>> _master_walk;
+    // Where each monster of the frame's alive list stands, found once for all zones and allies.
+    std::vector<Vec2> _alive_at;
+    void _locate_alive();
     Ally& _take_ally();
     std::shared_ptr<TowerLogic> _shared_tower(const TowerLogic* tower) const;
     // A poisoned servant of a plague tower rises as its zombie (while the tower has room).

@@ -48,13 +48,22 @@ int Level::mine_count(const TowerLogic& tower) const {
     return n;
 }
 
+void Level::_locate_alive() {
+    _alive_at.resize(_alive.size());
+    for (size_t i = 0; i < _alive.size(); ++i) _alive_at[i] = _alive[i]->position();
+}
+
 void Level::_update_zones(float delta) {
+    if (zones.empty()) return;
+    _locate_alive();
+    // A zone may ask something for every monster; the room grows only with the crowd.
+    _zone_events.reserve(_alive.size());
     // By index over the zones there were: a zone laid meanwhile waits for the next frame, and the
     // list may grow (and move) while events are carried out.
     const size_t count = zones.size();
     for (size_t i = 0; i < count; ++i) {
         _zone_events.clear();
-        zones[i].update(delta, _alive, _zone_events);
+        zones[i].update(delta, _alive, _alive_at, _zone_events);
         const Vec2 centre = zones[i].zone.pos;
         for (const ZoneEvent& e : _zone_events) {
             switch (e.kind) {
@@ -131,6 +140,8 @@ Ally* Level::spawn_ally(std::string_view kind, TowerLogic& tower) {
     const auto& route = routes.front();
     Ally& ally = _take_ally();
     ally.start(what, std::move(owner), route, route->length() - Ally::START_BEFORE_END);
+    // It may strike every monster of the round once: its list never grows on the way.
+    ally.hit.reserve(enemies.size());
     return &ally;
 }
 
@@ -173,13 +184,16 @@ void Level::_forget_monster(const EnemyLogic& dead) {
 }
 
 void Level::_update_allies(float delta) {
+    if (allies.empty()) return;
+    _locate_alive();
+    _ally_events.reserve(_alive.size());
     // By index over the allies there were: a zombie rising meanwhile starts next frame.
     const size_t count = allies.size();
     for (size_t i = 0; i < count && !_game_over; ++i) {
         Ally& ally = *allies[i];
         const bool in_round = ally.kind == Ally::ZOMBIE || _shared_tower(ally.tower.get()) != nullptr;
         _ally_events.clear();
-        ally.update(delta, _alive, in_round, _ally_events);
+        ally.update(delta, _alive, _alive_at, in_round, _ally_events);
         for (const AllyEvent& e : _ally_events) {
             if (e.kind == AllyEvent::COLLAPSE)
                 _presenter.explosion(_at(e.pos, 0.35f), 0.4f, ZOMBIE_GREEN);
