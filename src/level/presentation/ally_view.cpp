@@ -37,7 +37,8 @@ AllyView::AllyView(ShapeKit& kit, Node& parent) {
     // Coarse facets show the boulder turning as it rolls.
     _boulders = group(_root, shapes::sphere(0.5f, 5, 7), make_material(BOULDER_COLOR, 0.95f));
     _boulders->cast_shadow = true;
-    const MaterialPtr green = make_glow_material(ZOMBIE_COLOR, 0.7f);
+    // A faint glow only: shading keeps its shape readable on a poison cloud of the same green.
+    const MaterialPtr green = make_glow_material(ZOMBIE_COLOR, 0.25f);
     _zombie_bodies = group(_root, kit.mesh(ShapeKit::CYLINDER), green);
     _zombie_ends = group(_root, kit.mesh(ShapeKit::SPHERE), green);
     _zombie_arms = group(_root, kit.mesh(ShapeKit::BOX), green);
@@ -112,7 +113,7 @@ void AllyView::update(std::span<const std::unique_ptr<Ally>> allies, float game_
             _zombie_ends->add_instance(part(body, Vec3(0.0f, -0.14f, 0.0f), Vec3(0.32f)));
             for (float side : {-1.0f, 1.0f}) {
                 _zombie_arms->add_instance(part(body, Vec3(side * 0.13f, 0.1f, 0.16f), Vec3(0.07f, 0.07f, 0.3f)));
-                _zombie_eyes->add_instance(part(body, Vec3(side * 0.06f, 0.2f, 0.14f), Vec3(0.05f, 0.05f, 0.03f)));
+                _zombie_eyes->add_instance(part(body, Vec3(side * 0.065f, 0.2f, 0.14f), Vec3(0.07f, 0.06f, 0.04f)));
             }
             if (risen >= 1.0f) _bar(Vec3(p.x, 0.9f, p.y), a->health(), frame);
         }
