@@ -1,6 +1,5 @@
-// One busy round frame (500 monsters, 100 towers, 300 shots in flight), the same with ground zones
-// and allies, and a whole round played by the building bot. A counting allocator reports the allocations made inside
-// the measured frames.
+// One busy round frame (500 monsters, 100 towers, 300 shots in flight) and a whole round played by
+// the building bot. A counting allocator reports the allocations made inside the measured frames.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
