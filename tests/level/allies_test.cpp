@@ -31,6 +31,24 @@ int count(const Level& level, Ally::Kind kind) {
 
 }  // namespace
 
+TEST_F(RoundTest, AGlacierChillsEverythingWithinItsRangeEveryFrame) {
+    Level level(view, line_setup());
+    level.economy.earn(100);
+    // At (8.5, 3.5), 1.5 from the road, with a range of 3.
+    ASSERT_NE(level.build_tower(tower("glacier"), Cell{8, 3}), nullptr);
+    EnemyLogic* near = held(level, "grunt", 8.0f);
+    EnemyLogic* flyer = held(level, "bat", 10.0f);
+    EnemyLogic* far = held(level, "grunt", 12.0f);
+    run(level, 1.0f);
+    EXPECT_FLOAT_EQ(near->slow, 0.5f);
+    EXPECT_FLOAT_EQ(flyer->slow, 0.5f);
+    EXPECT_FLOAT_EQ(far->slow, 0.0f);
+    // The chill lasts a quarter second after the last frame in range.
+    near->knock_back(10.0f);
+    run(level, 0.3f);
+    EXPECT_FLOAT_EQ(near->slow, 0.0f);
+}
+
 TEST_F(RoundTest, ABoulderRollsFromTheCitadelAndStrikesEachWalkerOnce) {
     Level level(view, line_setup());
     level.economy.earn(100);
