@@ -364,6 +364,109 @@ void BM_FusionTowersFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FusionTowersFrame)->Unit(benchmark::kMillisecond);
 
+// The busy frame with ground zones (every kind in turn) and allies (phoenixes, boulders and zombies)
+// at work among the monsters; spent zones and allies are laid and called again between frames.
+struct ZonesAndAllies {
+    static constexpr size_t ZONES = 100;
+    static constexpr size_t ALLIES = 30;
+    BusyRound& round;
+    std::vector<TowerLogic*> masters[3];
+    size_t laid = 0;
+
+    explicit ZonesAndAllies(BusyRound& busy) : round(busy) {
+        Level& level = *round.level;
+        const TowerData::Effect effects[3] = {TowerData::Effect::PHOENIX, TowerData::Effect::AVALANCHE,
+                                              TowerData::Effect::PLAGUE_SERVANT};
+        const MapGrid& grid = *level.grid;
+        int built = 0;
+        for (int r = 0; r < grid.height() && built < 12; ++r)
+            for (int c = 0; c < grid.width() && built < 12; ++c) {
+                if (!grid.is_buildable({c, r})) continue;
+                auto d = std::make_shared<TowerData>();
+                d->tier = TowerData::MASTER;
+                d->effect_id = effects[built % 3];
+                d->effect_power = {8.0f};
+                // Long periods: the allies here are called by the benchmark, not by the timers.
+                d->effect_period = {d->effect_id == TowerData::Effect::PLAGUE_SERVANT ? 0.0f : 1.0e6f};
+                d->attack_range = {0.1f};
+                if (TowerLogic* t = level.build_tower(d, {c, r})) {
+                    masters[built % 3].push_back(t);
+                    ++built;
+                }
+            }
+    }
+
+    void keep() {
+        Level& level = *round.level;
+        while (level.zones.size() < ZONES) {
+            const size_t i = laid++;
+            const PathLine& route = *level.routes[i % level.routes.size()];
+            ZoneRecord z;
+            z.kind = ZoneRecord::Kind(i % 8);
+            z.pos = route.position_at(route.length() * 0.8f * float((i * 37) % ZONES) / float(ZONES));
+            z.radius = z.kind == ZoneRecord::MINE || z.kind == ZoneRecord::RUNE ? 0.6f : 1.1f;
+            z.time = 1.0e6f;
+            z.dps = z.kind == ZoneRecord::RUNE ? 0.5f : 5.0f;
+            z.air = i % 3 == 0;
+            level.add_zone(z, level.towers[i % level.towers.size()].get());
+        }
+        int kinds[3] = {0, 0, 0};
+        for (const auto& a : level.allies) ++kinds[a->kind];
+        for (int k = 0; k < 2; ++k)
+            for (; kinds[k] < int(ALLIES / 3); ++kinds[k])
+                level.spawn_ally(k == 0 ? "phoenix" : "boulder", *masters[k][size_t(kinds[k]) % masters[k].size()]);
+        // Zombies rise from servants dying poisoned; a fresh monster takes each one's place.
+        for (size_t n = 0; kinds[2] < int(ALLIES / 3) && n < masters[2].size() * Level::MAX_ZOMBIES; ++n) {
+            TowerLogic* plague = masters[2][n % masters[2].size()];
+            if (level.allies_of(*plague) >= Level::MAX_ZOMBIES || level.enemies.empty()) continue;
+            EnemyLogic& servant = *level.enemies[(laid + n * 13) % level.enemies.size()];
+            const float at = servant.distance;
+            const int route = servant.path == level.routes.front() ? 0 : 1;
+            servant.servant_timer = 4.0f;
+            servant.servant_tower = plague;
+            servant.apply_dot("poison", 1.0f, 2.0f, 1);
+            level.kill_enemy(servant);
+            level.spawn(round.sturdy, at, nullptr, std::min(route, int(level.routes.size()) - 1));
+            ++kinds[2];
+        }
+    }
+};
+
+void BM_RoundFrameWithZones(benchmark::State& state) {
+    BusyRound round(500, 100);
+    ZonesAndAllies extra(round);
+    for (int i = 0; i < 600; ++i) {
+        round.keep_load(300);
+        extra.keep();
+        round.level->update(Level::STEP);
+    }
+    long long frames = 0;
+    double seconds = 0.0;
+    g_allocations = 0;
+    round.presenter.flashes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        round.keep_load(300);
+        extra.keep();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        round.level->update(Level::STEP);
+        g_counting = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
+    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
+    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    state.counters["zones"] = static_cast<double>(round.level->zones.size());
+    state.counters["allies"] = static_cast<double>(round.level->allies.size());
+}
+BENCHMARK(BM_RoundFrameWithZones)->Unit(benchmark::kMillisecond);
+
 void BM_WholeRound(benchmark::State& state) {
     use_repo_content();
     int waves = 0;

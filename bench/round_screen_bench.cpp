@@ -8,7 +8,8 @@
 // for each graphics quality, with its draw calls, triangles and the project's own heap (every
 // operator new still alive, counted here; the GL driver's and SDL's C allocations are not ours).
 // A fourth figure is opening a round, cold: where the time from entering the round screen to its
-// second frame goes, each part timed on its own from outside the game.
+// second frame goes, each part timed on its own from outside the game. A fifth is the busy frame with
+// ground zones and allies: their views' time, the operator new calls while they are laid, draw calls.
 // Run under a virtual X server:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/<rel>/bench/round_screen_bench
 #include <GLES3/gl3.h>
@@ -34,6 +35,7 @@
 #include "src/enemies/enemy_logic.h"
 #include "src/level/map_mechanics.h"
 #include "src/level/null_presenter.h"
+#include "src/level/presentation/ally_view.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/map/map_data.h"
 #include "src/map/presentation/map_view.h"
@@ -49,17 +51,21 @@ using namespace eld;
 
 namespace {
 std::atomic<int64_t> g_heap_bytes{0};
+// Every operator new, freed again or not.
+std::atomic<int64_t> g_news{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
+    ++g_news;
     g_heap_bytes += int64_t(malloc_usable_size(p));
     return p;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     void* p = std::malloc(size ? size : 1);
+    ++g_news;
     if (p) g_heap_bytes += int64_t(malloc_usable_size(p));
     return p;
 }
@@ -543,5 +549,85 @@ void BM_OpenRound(benchmark::State& state) {
     engine::clear_record_caches();
 }
 BENCHMARK(BM_OpenRound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The busy frame with 100 ground zones of every kind and 30 allies (phoenixes, boulders, zombies):
+// the views' CPU time per frame, the operator new calls made while the views are laid, and the draw
+// calls. The round's own steps are left out (round_bench measures them).
+void BM_ZonesAndAlliesViews(benchmark::State& state) {
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::UserFiles::set_root("/tmp/eldspire-zones-bench");
+    engine::AppLoop loop(window_options());
+    if (!start_loop(loop, state)) return;
+    {
+        LevelScreen screen;
+        enter_default_round(screen, loop);
+        Level& level = *screen.level();
+        std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen);
+        // Master towers that own the allies, on the first free cells.
+        std::vector<TowerLogic*> masters[3];
+        const TowerData::Effect effects[3] = {TowerData::Effect::PHOENIX, TowerData::Effect::AVALANCHE,
+                                              TowerData::Effect::PLAGUE_SERVANT};
+        for (int y = 0, built = 0; y < level.grid->height() && built < 9; ++y)
+            for (int x = 0; x < level.grid->width() && built < 9; ++x) {
+                auto d = std::make_shared<TowerData>();
+                d->tier = TowerData::MASTER;
+                d->effect_id = effects[built % 3];
+                if (TowerLogic* t = level.build_tower(d, {x, y})) masters[built++ % 3].push_back(t);
+            }
+        for (int i = 0; i < 100; ++i) {
+            const PathLine& route = *level.routes[size_t(i) % level.routes.size()];
+            ZoneRecord z;
+            z.kind = ZoneRecord::Kind(i % 8);
+            z.pos = route.position_at(route.length() * 0.9f * float((i * 37) % 100) / 100.0f);
+            z.radius = 1.0f;
+            z.time = 1.0e6f;
+            level.add_zone(z, masters[0][0]);
+        }
+        for (int i = 0; i < 10; ++i) {
+            level.spawn_ally("phoenix", *masters[0][size_t(i) % masters[0].size()])->dist -= float(i) * 2.0f;
+            level.spawn_ally("boulder", *masters[1][size_t(i) % masters[1].size()])->dist -= float(i) * 2.0f + 1.0f;
+        }
+        for (int i = 0; i < 10 && !level.enemies.empty(); ++i) {
+            EnemyLogic& servant = *level.enemies[size_t(i * 17) % level.enemies.size()];
+            servant.servant_timer = 4.0f;
+            servant.servant_tower = masters[2][size_t(i) % masters[2].size()];
+            servant.apply_dot("poison", 1.0f, 2.0f, 1);
+            level.kill_enemy(servant);
+        }
+        int w = 0, h = 0;
+        loop.window().drawable_size(&w, &h);
+        engine::Viewport vp{0, 0, w, h};
+        engine::ui_system().resize(w, h, w, h);
+        const float dt = 1.0f / 60.0f;
+        // Warm up: the groups' lists reach their size.
+        for (int i = 0; i < 5; ++i) screen.update_views(dt, dt);
+        double view_ms = 0.0;
+        int64_t frames = 0, news = 0;
+        for (auto _ : state) {
+            const int64_t before = g_news.load();
+            const auto t0 = std::chrono::steady_clock::now();
+            screen.update_views(dt, dt);
+            view_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            news += g_news.load() - before;
+            engine::ui_system().build_frame();
+            screen.world().purge_freed();
+            screen.render(loop.renderer(), vp);
+            engine::ui_system().render(w, h);
+            glFinish();
+            ++frames;
+        }
+        loop.renderer().save_screenshot(std::string(ELD_SOURCE_DIR) + "/build/screenshots/round_screen_zones.png", vp);
+        state.counters["draw_calls"] = loop.renderer().stats().draw_calls;
+        state.counters["ms_per_frame"] = frames ? view_ms / double(frames) : 0.0;
+        state.counters["news_per_frame"] = frames ? double(news) / double(frames) : 0.0;
+        state.counters["zones"] = double(level.zones.size());
+        state.counters["allies"] = double(level.allies.size());
+        state.counters["ally_figures"] = double(screen.round_views().ally_view().figures());
+        for (auto& p : shots) screen.projectile_removed(*p);
+        screen.exit();
+    }
+    engine::ui_system().uninstall();
+}
+BENCHMARK(BM_ZonesAndAlliesViews)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

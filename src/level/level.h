@@ -17,6 +17,8 @@
 #include "src/enemies/enemy_abilities.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/route_chooser.h"
+#include "src/level/ally.h"
+#include "src/level/ground_zone.h"
 #include "src/level/replay.h"
 #include "src/map/map_data.h"
 #include "src/map/map_grid.h"
@@ -234,6 +236,22 @@ public:
     static constexpr int MAX_MONSTERS = 300;
 
     // --- allies, zombies and zones (level_allies.cpp)
+    // The most allies one tower may have when a new zombie is to rise.
+    static constexpr int MAX_ZOMBIES = 4;
+    // Phoenixes, boulders and zombies in creation order. Gone ones wait in a pool for the next.
+    std::vector<std::unique_ptr<Ally>> allies;
+    // Ground zones in the order they were laid.
+    std::vector<GroundZone> zones;
+    // Lays a zone from a hit result. A mine needs its tower and is dropped (false) when the tower
+    // already has MAX_MINES lying.
+    bool add_zone(const ZoneRecord& zone, TowerLogic* tower = nullptr);
+    // A master tower's ally ("phoenix" or "boulder") at the citadel end of route 0; null for another
+    // kind or a tower not in the round.
+    Ally* spawn_ally(std::string_view kind, TowerLogic& tower);
+    // Mines lying that the tower laid.
+    int mine_count(const TowerLogic& tower) const;
+    // Allies of any kind the tower owns.
+    int allies_of(const TowerLogic& tower) const;
 
     // Unlocked tower definitions, in build-bar order.
     std::vector<std::shared_ptr<const TowerData>> towers_available;
@@ -528,6 +546,22 @@ private:
     int _route_of(const PathLine* path) const;
 
     // --- allies, zombies and ground zones (level_allies.cpp)
+    std::vector<std::unique_ptr<Ally>> _free_allies;
+    // Reused per step: what the zones and allies ask of the round, and the master towers walked.
+    std::vector<ZoneEvent> _zone_events;
+    std::vector<AllyEvent> _ally_events;
+    std::vector<std::shared_ptr<TowerLogic>> _master_walk;
+    // Where each monster of the frame's alive list stands, found once for all zones and allies.
+    std::vector<Vec2> _alive_at;
+    void _locate_alive();
+    Ally& _take_ally();
+    std::shared_ptr<TowerLogic> _shared_tower(const TowerLogic* tower) const;
+    // A poisoned servant of a plague tower rises as its zombie (while the tower has room).
+    void _spawn_zombie(EnemyLogic& dead);
+    // A monster left the round: allies and zones let go of it.
+    void _forget_monster(const EnemyLogic& dead);
+    void _update_masters(float delta);
+    void _update_allies(float delta);
 
     // --- set-up (level.cpp)
     void _load_content();

@@ -221,8 +221,9 @@ void Level::_apply_attack(const HitResult& result, TowerLogic* tower) {
     }
     for (const PointRadiusAmount& a : result.area) _area_damage(a.pos, a.radius, a.amount, Damage::MAGIC);
     for (Vec2 p : result.bolts) _presenter.bolt(_at(p, 6.0f), _at(p, 0.3f), SKY_BOLT, 0.1f);
-    // Ground zones ("zones") and allies ("ally") join the round with the allies and zones.
-    (void)tower;
+    // A mine needs the tower that laid it; the tower's cap may drop it.
+    for (const ZoneRecord& z : result.zones) add_zone(z, tower);
+    if (tower && !result.ally.empty()) spawn_ally(result.ally, *tower);
     for (const PointRadiusAmount& h : result.heal)
         for (const auto& t : towers)
             if (dist(t->pos, h.pos) <= h.radius && t->is_damaged()) t->hp = std::min(t->hp + h.amount, t->max_hp());
@@ -312,8 +313,11 @@ void Level::_death_sequence(EnemyLogic& monster) {
     if (monster.curse_timer > 0.0f) reward *= 1.0 + monster.curse_gold;
     // 7. Mana flow.
     if (monster.mana_timer > 0.0f && spellbook) spellbook->add_mana(monster.mana_gift);
-    // 8. Plague servants rise once zombies join the round; the reference goes in any case.
+    // 8. Plague servant: a poisoned servant rises as its tower's zombie; the reference goes in any
+    // case, and allies and zones let go of the monster, whose place may soon hold a new one.
+    if (monster.servant_timer > 0.0f && monster.servant_tower && has_dot(monster, "poison")) _spawn_zombie(monster);
     monster.servant_tower = nullptr;
+    _forget_monster(monster);
     // 9.
     economy.earn(reward);
     // At the ground: the popup itself starts 1.2 above where it is given.

@@ -88,6 +88,27 @@ uint64_t Level::state_hash() const {
     h.add(_pending_spawns.size());
     h.add(_pending_areas.size());
     _hash_spells(h);
+    // Allies and zones while any exist, so that a round without them hashes as it always did.
+    if (!allies.empty() || !zones.empty()) {
+        h.add(allies.size());
+        for (const auto& a : allies) {
+            h.add(static_cast<int>(a->kind));
+            h.add(place(towers, a->tower.get()));
+            h.add(place(routes, a->path.get()));
+            for (float v : {a->dist, a->start_dist, a->life, a->cd}) h.add(v);
+            h.add(a->hit.size());
+            for (const EnemyLogic* m : a->hit) h.add(place(enemies, m));
+        }
+        h.add(zones.size());
+        for (const GroundZone& z : zones) {
+            h.add(z.zone.pos);
+            for (float v : {z.zone.radius, z.zone.time, z.zone.dps, z.tick}) h.add(v);
+            h.add(static_cast<int>(z.zone.kind));
+            h.add(z.zone.air);
+            h.add(place(enemies, z.zone.follow));
+            h.add(place(towers, z.owner.get()));
+        }
+    }
     return h.value();
 }
 

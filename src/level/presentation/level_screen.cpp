@@ -338,6 +338,7 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _rig.set_viewport(ui_system().root().size());
     _sync_camera();
     _views->update(game_dt, _frame);
+    _views->show_allies_and_zones(_level->allies, _level->zones, _level->grid.get(), game_dt, _frame);
     _drag->update_ghost(real_dt, _frame);
     _trap_drag->update_ghost(real_dt, _frame);
     _citadel->update(game_dt);

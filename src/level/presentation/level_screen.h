@@ -152,6 +152,7 @@ public:
     int tower_views() const { return _views ? _views->towers() : 0; }
     int projectile_views() const { return _views ? _views->projectiles() : 0; }
     int ruin_figures() const { return _views ? _views->ruins() : 0; }
+    const RoundViews& round_views() const { return *_views; }
     // Views and HUD work of the last frame, in milliseconds (the round's own steps left out).
     double last_view_ms() const { return _view_ms; }
     // Moves every view one frame without stepping the round (benchmark).

@@ -8,6 +8,10 @@
 #include "src/enemies/enemy_logic.h"
 #include "src/enemies/presentation/enemy_view.h"
 #include "src/map/path_line.h"
+#include "src/level/ally.h"
+#include "src/level/ground_zone.h"
+#include "src/level/presentation/ally_view.h"
+#include "src/level/presentation/zone_view.h"
 #include "src/projectiles/presentation/projectile_view.h"
 #include "src/projectiles/projectile.h"
 #include "src/towers/presentation/tower_view.h"
@@ -19,7 +23,11 @@ namespace eld {
 
 using namespace engine;
 
-RoundViews::RoundViews(ShapeKit& kit, Node& round) : _kit(kit), _round(round) {}
+RoundViews::RoundViews(ShapeKit& kit, Node& round)
+    : _kit(kit),
+      _round(round),
+      _allies(std::make_unique<AllyView>(kit, round)),
+      _zones(std::make_unique<ZoneView>(kit, round)) {}
 
 RoundViews::~RoundViews() = default;
 
@@ -154,7 +162,15 @@ void RoundViews::update(float game_dt, const ViewFrame& frame) {
     for (auto& [trap, view] : _traps) view->update(game_dt, frame);
 }
 
+void RoundViews::show_allies_and_zones(std::span<const std::unique_ptr<Ally>> allies, std::span<const GroundZone> zones,
+                                       const MapGrid* grid, float game_dt, const ViewFrame& frame) {
+    _allies->update(allies, game_dt, frame);
+    _zones->update(zones, grid, game_dt);
+}
+
 void RoundViews::clear() {
+    _allies->clear();
+    _zones->clear();
     _enemies.clear();
     _towers.clear();
     _shots.clear();

@@ -2,6 +2,7 @@
 // The views of a round's logic objects, each kept under the object it shows.
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,11 @@ namespace eld {
 namespace engine {
 class Node;
 }
+class Ally;
+class AllyView;
+class GroundZone;
+class MapGrid;
+class ZoneView;
 class EnemyLogic;
 class EnemyView;
 class Projectile;
@@ -63,6 +69,9 @@ public:
 
     // Moves every monster, tower and shot view one frame.
     void update(float game_dt, const ViewFrame& frame);
+    // Lays the allies and the ground zones as the round's lists hold them now (grid: ground heights).
+    void show_allies_and_zones(std::span<const std::unique_ptr<Ally>> allies, std::span<const GroundZone> zones,
+                               const MapGrid* grid, float game_dt, const ViewFrame& frame);
     void clear();
 
     int enemies() const { return static_cast<int>(_enemies.size()); }
@@ -70,6 +79,8 @@ public:
     int projectiles() const { return static_cast<int>(_shots.size()); }
     int ruins() const { return static_cast<int>(_ruins.size()); }
     int traps() const { return static_cast<int>(_traps.size()); }
+    const AllyView& ally_view() const { return *_allies; }
+    const ZoneView& zone_view() const { return *_zones; }
 
 private:
     ShapeKit& _kit;
@@ -80,6 +91,8 @@ private:
     std::unordered_map<const TrapLogic*, std::unique_ptr<TrapView>> _traps;
     // Ruin figures by the cell they stand on.
     std::vector<std::pair<Cell, engine::Node*>> _ruins;
+    std::unique_ptr<AllyView> _allies;
+    std::unique_ptr<ZoneView> _zones;
 };
 
 }  // namespace eld
