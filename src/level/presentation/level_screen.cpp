@@ -117,6 +117,7 @@ void LevelScreen::enter(Engine& engine) {
     // A fingertip's reach on this display, in UI pixels.
     const float ui_scale = std::max(ui_system().root().scale(), 1e-3f);
     RoundPicker::set_finger_px(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
+    _hud->tower_menu().set_button_height(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
     set_start_view(_rig, d);
     _sync_camera();
     _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
@@ -313,7 +314,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _mechanics->update(_rig);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
-    if (_selected || _citadel_selected) {
+    _follow_selection();
+    if (_selected || _citadel_selected || _site) {
         _menu_timer -= real_dt;
         if (_menu_timer <= 0.0f) {
             _menu_timer = 0.3f;
@@ -414,14 +416,40 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     _selected = tower;
     _range->show(tower->pos, tower->attack_range(), RangeDisc::SELECTED);
     _hud->set_info("");
-    _hud->open_tower_panel(*tower, _level->economy.display_gold(),
-                           _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
+    const auto offers = _fusion_offers(*tower);
+    _hud->tower_menu().open(RingBuilder::tower(*tower, _level->economy.display_gold(), offers));
+    _follow_selection();
     _menu_timer = 0.3f;
 }
 
-bool LevelScreen::_panel_on_left(Vec3 world) const {
-    const auto at = _project(world);
-    return at && at->x > _rig.viewport().x * 0.5f;
+std::vector<FusionOffer> LevelScreen::_fusion_offers(const TowerLogic& tower) const {
+    // The round's fusion offers for this tower (partner, result, cost, whether it can be made and
+    // why not) are taken in here; the round makes no fusions yet, so there are none to show.
+    std::vector<FusionOffer> offers;
+    const auto from = _project(Vec3(tower.pos.x, 0.8f, tower.pos.y));
+    for (FusionOffer& o : offers) {
+        if (!o.partner) continue;
+        const auto to = _project(Vec3(o.partner->pos.x, 0.8f, o.partner->pos.y));
+        if (from && to) o.arrow = RingBuilder::arrow(*from, *to);
+    }
+    return offers;
+}
+
+std::optional<Vec3> LevelScreen::_selection_anchor() const {
+    if (!_level) return std::nullopt;
+    const auto lifted = [this](Vec2 p, float up) { return Vec3(p.x, _level->grid->ground_height(p) + up, p.y); };
+    if (_selected) return lifted(_selected->pos, 0.8f);
+    if (_citadel_selected) return lifted(_level->map_data->citadel_pos, 2.0f);
+    if (_site) return lifted(_level->grid->cell_center(_site->cell), 0.3f);
+    return std::nullopt;
+}
+
+void LevelScreen::_follow_selection() {
+    if (!_hud || !_hud->tower_menu().is_open()) return;
+    const auto anchor = _selection_anchor();
+    if (!anchor) return;
+    // Behind the camera the point has no screen place; the menu stays where it was.
+    if (const auto at = _project(*anchor)) _hud->tower_menu().set_center(*at);
 }
 
 void LevelScreen::select_citadel() {
@@ -431,8 +459,15 @@ void LevelScreen::select_citadel() {
     const Vec2 at = _level->map_data->citadel_pos;
     _range->show(at, _level->citadel->attack_range() + _level->map_data->citadel_radius, RangeDisc::CITADEL);
     _hud->set_info("");
-    _hud->open_citadel_panel(*_level->citadel, _level->economy.display_gold(), _panel_on_left(Vec3(at.x, 2.0f, at.y)));
+    _hud->tower_menu().open(RingBuilder::citadel(*_level->citadel, _level->economy.display_gold()));
+    _follow_selection();
     _menu_timer = 0.3f;
+}
+
+RingModel LevelScreen::_site_model(const SiteRecord& record) const {
+    const int gold = _level->economy.display_gold();
+    if (record.is_obstacle()) return RingBuilder::site(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT);
+    return RingBuilder::site(record.cost, gold, RUIN_CAPTION, RUIN_TEXT);
 }
 
 void LevelScreen::select_ruin(const SiteRecord& record) {
@@ -440,13 +475,9 @@ void LevelScreen::select_ruin(const SiteRecord& record) {
     if (!_level) return;
     _site = record;
     _hud->set_info("");
-    const Vec2 c = _level->grid->cell_center(record.cell);
-    const bool left = _panel_on_left(Vec3(c.x, 0.3f, c.y));
-    const int gold = _level->economy.display_gold();
-    if (record.is_obstacle())
-        _hud->open_ruin_panel(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT, left);
-    else
-        _hud->open_ruin_panel(record.cost, gold, RUIN_CAPTION, RUIN_TEXT, left);
+    _hud->tower_menu().open(_site_model(record));
+    _follow_selection();
+    _menu_timer = 0.3f;
 }
 
 void LevelScreen::deselect() {
@@ -456,21 +487,21 @@ void LevelScreen::deselect() {
     _site.reset();
     if (_range) _range->hide();
     if (_hud) {
-        _hud->close_tower_panel();
-        _hud->close_site_panel();
+        _hud->tower_menu().close();
         _hud->set_info(_idle_info());
     }
 }
 
 void LevelScreen::_refresh_menu() {
-    if (!_hud || !_level) return;
+    if (!_hud || !_level || !_hud->tower_menu().is_open()) return;
+    TowerMenu& menu = _hud->tower_menu();
     const int gold = _level->economy.display_gold();
     if (_selected)
-        _hud->refresh_tower_panel(*_selected, gold);
+        menu.refresh(RingBuilder::tower(*_selected, gold, _fusion_offers(*_selected)));
     else if (_citadel_selected)
-        _hud->refresh_citadel_panel(*_level->citadel, gold);
+        menu.refresh(RingBuilder::citadel(*_level->citadel, gold));
     else if (_site)
-        _hud->refresh_ruin_panel(gold);
+        menu.refresh(_site_model(*_site));
 }
 
 bool LevelScreen::upgrade_citadel() {
@@ -542,7 +573,7 @@ void LevelScreen::repair_selected() {
 
 void LevelScreen::targeting_pressed() {
     if (!_selected || !_level->cycle_targeting(*_selected)) return;
-    _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
+    _refresh_menu();
 }
 
 // ---- presenter: views ----

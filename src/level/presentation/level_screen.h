@@ -2,7 +2,7 @@
 // Index: LevelScreen — scene hooks, the player's hand (build drags, taps, selection and tower actions),
 // LevelPresenter (views, effects, sound, HUD), camera, frame. The pieces it is made of: RoundViews (the
 // views' bookkeeping), RoundInput (routing, taps, long presses), RoundPicker (what is under the
-// finger), BuildDrag (the drag ghost), RangeDisc, and the HUD with its panels.
+// finger), BuildDrag (the drag ghost), RangeDisc, and the HUD with its ring menu.
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +27,10 @@
 #include "src/shop/desktop_video_stand_in.h"
 #include "src/ui/level_hud.h"
 #include "src/ui/resume_offer.h"
+#include "src/ui/ring_builder.h"
+#include "src/ui/ring_model.h"
 #include "src/ui/round_menus.h"
+#include "src/ui/tower_menu.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -44,8 +47,8 @@ public:
     static constexpr float DRAG_FINGER_OFFSET = BuildDrag::FINGER_OFFSET;
     static constexpr const char* OBSTACLE_CAPTION = "🪓 Entfernen";
     static constexpr const char* OBSTACLE_TEXT = "Kleines Hindernis – entfernen, dann kann hier gebaut werden";
-    static constexpr const char* RUIN_CAPTION = "🧹 Räumen";
-    static constexpr const char* RUIN_TEXT = "Ruine – räumen, dann kann hier wieder gebaut werden";
+    static constexpr const char* RUIN_CAPTION = RingBuilder::RUIN_ACTION;
+    static constexpr const char* RUIN_TEXT = RingBuilder::RUIN_TITLE;
 
     using SiteRecord = eld::SiteRecord;
 
@@ -233,10 +236,15 @@ private:
     void _on_end_button(const std::string& id);
     // Builds the round; a save of this stage is kept and offered rather than cleared.
     void _start_round();
-    // Brings the open panel up to date with the gold and the selection's state.
+    // Brings the open ring menu up to date with the gold and the selection's state.
     void _refresh_menu();
-    // Whether a panel for something at that world point opens on the left half.
-    bool _panel_on_left(Vec3 world) const;
+    // The fusions the selected tower could make now, as the ring offers them (arrows set here).
+    std::vector<FusionOffer> _fusion_offers(const TowerLogic& tower) const;
+    // The world point the ring menu stands around: above the tower, the citadel's crystal, the ruin.
+    std::optional<Vec3> _selection_anchor() const;
+    // Moves the open ring menu to where the selection is on the screen now.
+    void _follow_selection();
+    RingModel _site_model(const SiteRecord& record) const;
 };
 
 // Puts the round screen into the switcher under NAME.
