@@ -1,7 +1,8 @@
 // The round screen in a busy frame: 300 monsters, 60 towers, 200 shots in flight and a steady
 // stream of explosions, bolts, sparkles and coin popups on the first boss stage. Reports the 3D
 // draw calls and the CPU time of the views and the HUD per frame (the round's own steps are left
-// out; they have benchmarks of their own). A second figure shows culling on the round screen zoomed
+// out; they have benchmarks of their own); the same frame once more with the ring menu open on a
+// tower. A second figure shows culling on the round screen zoomed
 // in at High graphics quality, where most grass chunks are off the screen: draw calls, culled
 // records and the renderer's CPU time per frame, with culling off (argument 0) and on (1).
 // A third figure is the phone's budget: the busy frame at the start view and at the closest zoom
@@ -133,10 +134,8 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int mons
     for (int y = 0; y < level.grid->height() && built < tower_count; y += (tower_count > 60 ? 1 : 2)) {
         for (int x = 0; x < level.grid->width() && built < tower_count; x += (tower_count > 60 ? 1 : 2)) {
             const Cell c(x, y);
-            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
-                continue;
-            TowerLogic* t =
-                level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
+            TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
             if (!t) continue;
             for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
             ++built;
@@ -157,7 +156,7 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int mons
 // A busy round: monsters along the routes, towers beside them, shots in flight and effects. With
 // endless_wave > 0 it is an endless round at that wave (late endless waves bring thousands).
 void busy_frames(benchmark::State& state, int monsters, int tower_count, int endless_wave, const char* shot_name,
-                 const char* close_name) {
+                 const char* close_name, bool ring_menu = false) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
     engine::AppLoop loop(window_options());
@@ -167,6 +166,21 @@ void busy_frames(benchmark::State& state, int monsters, int tower_count, int end
         enter_default_round(screen, loop, endless_wave > 0);
         Level& level = *screen.level();
         std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen, monsters, tower_count, endless_wave);
+        // The ring menu open on the tower nearest the screen's middle, following it every frame and
+        // refreshed every 0.3 s as in play.
+        if (ring_menu) {
+            TowerLogic* pick = nullptr;
+            float best = 1e9f;
+            const Vec2 mid = engine::ui_system().root().size() * 0.5f;
+            for (auto& t : level.towers) {
+                const auto at = screen.rig().world_to_screen(Vec3(t->pos.x, 0.8f, t->pos.y));
+                if (at && glm::length(*at - mid) < best) {
+                    best = glm::length(*at - mid);
+                    pick = t.get();
+                }
+            }
+            screen.select_tower(pick);
+        }
 
         int w = 0, h = 0;
         loop.window().drawable_size(&w, &h);
@@ -226,6 +240,7 @@ void busy_frames(benchmark::State& state, int monsters, int tower_count, int end
         state.counters["monsters"] = double(screen.enemy_views());
         state.counters["towers"] = double(screen.tower_views());
         state.counters["shots"] = double(screen.projectile_views());
+        if (ring_menu) state.counters["ring_open"] = screen.hud()->tower_menu().is_open() ? 1.0 : 0.0;
         for (auto& p : shots) screen.projectile_removed(*p);
         screen.exit();
     }
@@ -236,6 +251,12 @@ void BM_BusyRoundFrame(benchmark::State& state) {
     busy_frames(state, 300, 60, 0, "round_screen_busy", "round_screen_close");
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The same busy frame with the ring menu open on a tower: its buttons and text join the HUD's draws.
+void BM_BusyRoundFrameRingMenu(benchmark::State& state) {
+    busy_frames(state, 300, 60, 0, "round_screen_ring", "round_screen_ring_close", true);
+}
+BENCHMARK(BM_BusyRoundFrameRingMenu)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // The busy frame within a phone's budget: one case per graphics quality, at the start view and at
 // the closest zoom over the middle of the first route. Draw calls and triangles of the 3D scene

@@ -125,9 +125,9 @@ RingModel RingBuilder::tower(const TowerLogic& t, int gold, std::span<const Fusi
     text += HudStyle::fmt("\nLeben %d/%d", hp_up(t.hp), whole(t.max_hp()));
     // What the next level brings, before the player pays for it.
     if (const auto g = TowerGain::of(t)) {
-        text += HudStyle::fmt("\nNächste Stufe: Schaden %d → %d · Reichweite %.1f → %.1f · %.1f → %.1f Schüsse/s",
-                              whole(g->damage_now), whole(g->damage_next), g->range_now, g->range_next, g->rate_now,
-                              g->rate_next);
+        text += HudStyle::fmt("\n⬆ Stufe %d: Schaden %d → %d · Reichweite %.1f → %.1f · %.1f → %.1f Schüsse/s",
+                              t.level + 1, whole(g->damage_now), whole(g->damage_next), g->range_now, g->range_next,
+                              g->rate_now, g->rate_next);
     }
     m.title = std::move(text);
     m.options.push_back(

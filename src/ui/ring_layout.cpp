@@ -51,7 +51,7 @@ Rect RingLayout::safe_area(Vec2 screen) {
 void RingLayout::place(const Input& in, Result& out) {
     const Vec2 b = in.button, fb = in.fusion_button, tsize = in.title;
     // The side buttons stand clear of the upper and lower ones; the hole between those keeps the object free.
-    const float dx = std::max(RADIUS + 20.0f, b.x + GAP);
+    const float dx = std::max(RADIUS + 20.0f, b.x + 2.0f * GAP);
     const float dy = std::max(RADIUS * 0.85f, b.y * 0.5f + HOLE * 0.5f);
     const Rect safe = safe_area(in.screen);
     const int n = std::clamp(in.fusions, 0, MAX_FUSIONS);

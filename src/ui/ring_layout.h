@@ -39,7 +39,7 @@ public:
         std::array<bool, RING_SLOTS> shown{true, true, true, true};
         int fusions = 0;
         // The title block; a zero height leaves it out.
-        Vec2 title{720.0f, 0.0f};
+        Vec2 title{800.0f, 0.0f};
     };
     struct Result {
         Vec2 centre{0.0f};

@@ -24,7 +24,7 @@ public:
     static constexpr float FONT = 22.0f;
     static constexpr float FUSION_FONT = 18.0f;
     static constexpr float TITLE_FONT = 20.0f;
-    static constexpr float TITLE_WIDTH = 720.0f;
+    static constexpr float TITLE_WIDTH = 800.0f;
     // Smallest height of a button a thumb presses, in UI pixels (about 48 dp on a phone).
     static constexpr float THUMB = 112.0f;
 

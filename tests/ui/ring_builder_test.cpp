@@ -92,11 +92,11 @@ TEST(RingBuilder, TitleShowsTheNextLevelsGainAndAMasterTowerAsksTwice) {
         0u)
         << m.title;
     EXPECT_NE(m.title.find("⚡ Superschuss „Pfeilhagel“  (Kraft 0 %)"), std::string::npos) << m.title;
-    EXPECT_NE(m.title.find("Nächste Stufe: Schaden 10 → 15 · Reichweite 3.0 → 3.3 · 1.0 → 1.2 Schüsse/s"),
+    EXPECT_NE(m.title.find("⬆ Stufe 2: Schaden 10 → 15 · Reichweite 3.0 → 3.3 · 1.0 → 1.2 Schüsse/s"),
               std::string::npos)
         << m.title;
     t.level = 5;
-    EXPECT_EQ(RingBuilder::tower(t, 0, {}).title.find("Nächste Stufe"), std::string::npos);
+    EXPECT_EQ(RingBuilder::tower(t, 0, {}).title.find("⬆ Stufe"), std::string::npos);
 
     auto master = archer();
     master->tier = TowerData::MASTER;
