@@ -156,9 +156,16 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int mons
 // A busy round: monsters along the routes, towers beside them, shots in flight and effects. With
 // endless_wave > 0 it is an endless round at that wave (late endless waves bring thousands).
 void busy_frames(benchmark::State& state, int monsters, int tower_count, int endless_wave, const char* shot_name,
-                 const char* close_name, bool ring_menu = false) {
+                 const char* close_name, bool ring_menu = false, int quality = -1) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
+    // A case of its own quality puts the stored one back afterwards, for the cases that follow.
+    int stored_quality = -1;
+    if (quality >= 0) {
+        Progress::reload();
+        stored_quality = Settings::quality();
+        Settings::set_quality(quality);
+    }
     engine::AppLoop loop(window_options());
     if (!start_loop(loop, state)) return;
     {
@@ -240,11 +247,12 @@ void busy_frames(benchmark::State& state, int monsters, int tower_count, int end
         state.counters["monsters"] = double(screen.enemy_views());
         state.counters["towers"] = double(screen.tower_views());
         state.counters["shots"] = double(screen.projectile_views());
-        if (ring_menu) state.counters["ring_open"] = screen.hud()->tower_menu().is_open() ? 1.0 : 0.0;
+        state.counters["ring_open"] = screen.hud()->tower_menu().is_open() ? 1.0 : 0.0;
         for (auto& p : shots) screen.projectile_removed(*p);
         screen.exit();
     }
     engine::ui_system().uninstall();
+    if (stored_quality >= 0) Settings::set_quality(stored_quality);
 }
 
 void BM_BusyRoundFrame(benchmark::State& state) {
@@ -252,11 +260,21 @@ void BM_BusyRoundFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-// The same busy frame with the ring menu open on a tower: its buttons and text join the HUD's draws.
+// The same busy frame per graphics quality (first argument: 0 Low, 1 Medium, 2 High) without and
+// with the ring menu open on a tower (second argument): its buttons and text join the HUD's draws,
+// the selection's range disc the 3D ones.
 void BM_BusyRoundFrameRingMenu(benchmark::State& state) {
-    busy_frames(state, 300, 60, 0, "round_screen_ring", "round_screen_ring_close", true);
+    static const char* SHOTS[2][3] = {{"round_screen_q_low", "round_screen_q_medium", "round_screen_q_high"},
+                                      {"round_screen_ring_low", "round_screen_ring_medium", "round_screen_ring_high"}};
+    const int q = int(state.range(0));
+    const bool ring = state.range(1) != 0;
+    busy_frames(state, 300, 60, 0, SHOTS[ring][q], "round_screen_ring_close", ring, q);
 }
-BENCHMARK(BM_BusyRoundFrameRingMenu)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_BusyRoundFrameRingMenu)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"quality", "ring"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 // The busy frame within a phone's budget: one case per graphics quality, at the start view and at
 // the closest zoom over the middle of the first route. Draw calls and triangles of the 3D scene

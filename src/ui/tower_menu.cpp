@@ -112,6 +112,15 @@ void TowerMenu::open(const RingModel& model) {
 
 void TowerMenu::refresh(const RingModel& model) {
     _model = model;
+    _settle();
+}
+
+void TowerMenu::set_fusions(const std::vector<FusionButtonModel>& fusions) {
+    _model.fusions = fusions;
+    _settle();
+}
+
+void TowerMenu::_settle() {
     if (int(_model.fusions.size()) > RingLayout::MAX_FUSIONS) _model.fusions.resize(size_t(RingLayout::MAX_FUSIONS));
     // An armed action that went away (the tower reached its top level, the partner left) is disarmed.
     const RingOption* up = _model.option(RingSlot::UPGRADE);

@@ -46,6 +46,8 @@ public:
     void open(const RingModel& model);
     // Shows the model anew, keeping the armed confirmations (a refresh for the same selection).
     void refresh(const RingModel& model);
+    // Replaces only the fusion buttons (the round's offers changed), keeping an armed one that stays ready.
+    void set_fusions(const std::vector<FusionButtonModel>& fusions);
     void close();
     bool is_open() const { return _root->visible; }
     // Moves the menu to the selection's screen point (called every frame, the camera moves).
@@ -70,6 +72,8 @@ public:
     Vec2 object() const { return _object; }
 
 private:
+    // Disarms what the model no longer allows, then shows it.
+    void _settle();
     void _show();
     void _relayout();
     void _tap(RingSlot slot);

@@ -191,6 +191,15 @@ TEST_F(TowerMenuTest, FusionOffersBecomeButtonsThatAskOnceMore) {
         for (int s = 0; s < RING_SLOTS; ++s) EXPECT_FALSE(f.overlaps(menu->button(RingSlot(s))->rect())) << i << s;
         EXPECT_FALSE(f.overlaps(menu->title().rect())) << i;
     }
+    // The offers alone replaced: an armed one that stays ready stays armed; none left, none shown.
+    menu->fusion_button(0)->pressed.emit();
+    menu->set_fusions(RingBuilder::tower(t, 1000, offers(2)).fusions);
+    EXPECT_EQ(menu->armed_fusion(), 0);
+    EXPECT_EQ(menu->shown_fusions(), 2);
+    menu->set_fusions({});
+    layout();
+    EXPECT_EQ(menu->armed_fusion(), -1);
+    EXPECT_FALSE(menu->fusion_button(0)->visible_in_tree());
     menu->close();
     layout();
     EXPECT_FALSE(menu->fusion_button(0)->visible_in_tree());
