@@ -3,9 +3,11 @@
 // the placement kept on the screen at phone and tablet sizes for both hands.
 #include "src/ui/tower_menu.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +39,8 @@ protected:
         engine::UserFiles::set_root(_user.path());
         Progress::reload();
         engine::AppOptions opt;
-        opt.width = 640;
-        opt.height = 360;
+        opt.width = 1280;
+        opt.height = 720;
         _loop = std::make_unique<engine::AppLoop>(opt);
         std::string problem;
         ASSERT_TRUE(_loop->start(&problem)) << problem;
@@ -65,6 +67,20 @@ protected:
         menu->refused.connect([this](const std::string& why, Vec2) { log += "refused(" + why + ") "; });
     }
     void tap(RingSlot slot) { menu->button(slot)->pressed.emit(); }
+    // The UI alone over a dark ground, written under build/screenshots/ to be looked at.
+    void screenshot(const std::string& name) {
+        int w = 0, h = 0;
+        _loop->window().drawable_size(&w, &h);
+        engine::ui_system().resize(w, h, w, h);
+        engine::ui_system().build_frame();
+        glViewport(0, 0, w, h);
+        glClearColor(0.18f, 0.3f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        engine::ui_system().render(w, h);
+        const std::string dir = test::screenshot_folder();
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(_loop->renderer().save_screenshot(dir + "/" + name + ".png", engine::Viewport{0, 0, w, h}));
+    }
     void layout() { engine::ui_system().root().layout(); }
 
     std::unique_ptr<TowerMenu> menu;
@@ -149,7 +165,8 @@ TEST_F(TowerMenuTest, GreyedButtonsSayWhyAndAMasterUpgradeNeedsTwoTaps) {
 }
 
 // Offers made by hand, as the round's fusion will give them: one button each, the second tap
-// fuses, a greyed offer says what is missing, and a shorter list hides the rest.
+// fuses, a greyed offer says what is missing, and a shorter list hides the rest. Screenshot
+// ring_fusions shows the column beside the ring.
 TEST_F(TowerMenuTest, FusionOffersBecomeButtonsThatAskOnceMore) {
     make();
     TowerLogic t(tower_data(), Cell(0, 0), Vec2(0.5f));
@@ -185,6 +202,10 @@ TEST_F(TowerMenuTest, FusionOffersBecomeButtonsThatAskOnceMore) {
     menu->fusion_button(2)->pressed.emit();
     menu->fusion_button(2)->pressed.emit();
     EXPECT_EQ(log, "fusion2 ");
+    // Seen with the first offer armed and the second greyed.
+    menu->fusion_button(0)->pressed.emit();
+    layout();
+    screenshot("ring_fusions");
     // The column stands clear of the ring and of the title.
     for (int i = 0; i < 3; ++i) {
         const Rect f = menu->fusion_button(i)->rect();
@@ -192,7 +213,6 @@ TEST_F(TowerMenuTest, FusionOffersBecomeButtonsThatAskOnceMore) {
         EXPECT_FALSE(f.overlaps(menu->title().rect())) << i;
     }
     // The offers alone replaced: an armed one that stays ready stays armed; none left, none shown.
-    menu->fusion_button(0)->pressed.emit();
     menu->set_fusions(RingBuilder::tower(t, 1000, offers(2)).fusions);
     EXPECT_EQ(menu->armed_fusion(), 0);
     EXPECT_EQ(menu->shown_fusions(), 2);
