@@ -319,8 +319,14 @@ void LevelHud::scroll_bar(float dx) {
 // ---- panels ----
 
 void LevelHud::_build_panels() {
+    // Coin popups float in a layer of their own below the ring menu, so that a busy wave never
+    // hides the ring's texts (their labels are made as they are needed).
+    auto* popup_layer = _screen->add<Control>();
+    popup_layer->name = "popup_layer";
+    popup_layer->place(Anchor::FULL, Vec2(0.0f));
+    popup_layer->mouse_filter = MouseFilter::IGNORE;
+    _popups = std::make_unique<CoinPopups>(popup_layer);
     _tower_menu = std::make_unique<TowerMenu>(_screen, _left_handed);
-    _popups = std::make_unique<CoinPopups>(_screen);
     _pause_panel = std::make_unique<PausePanel>();
     _end_panel = std::make_unique<EndPanel>();
 

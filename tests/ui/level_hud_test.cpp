@@ -170,7 +170,7 @@ TEST_F(LevelHudTest, GiveUpAsksOnceMoreThenUnpausesAndReports) {
     EXPECT_FALSE(engine::game_clock().paused());
 }
 
-// Fixed layers: banners and refusals draw after (above) the ring menu; the info line
+// Fixed layers: coin popups below the ring menu, banners and refusals above it; the info line
 // keeps a place of its own, clear of the boss block however tall the top grows, at any window.
 TEST_F(LevelHudTest, BannersAboveThePanelsAndTheInfoLineClearOfTheBossBlock) {
     const engine::Control* hud_root = engine::ui_system().root().find("hud");
@@ -186,6 +186,11 @@ TEST_F(LevelHudTest, BannersAboveThePanelsAndTheInfoLineClearOfTheBossBlock) {
     ASSERT_GE(banners, 0);
     ASSERT_GE(index_of("tower_menu"), 0);
     EXPECT_GT(banners, index_of("tower_menu"));
+    // Coin popups come and go below the ring menu, however many a wave makes.
+    hud->add_popup_anchor(Vec3(0.0f), 3);
+    ASSERT_GE(index_of("popup_layer"), 0);
+    EXPECT_LT(index_of("popup_layer"), index_of("tower_menu"));
+    EXPECT_EQ(hud_root->children().back()->name, "banner_layer");
     EXPECT_EQ(index_of("banner"), banners);
     EXPECT_EQ(index_of("refusal"), banners);
 
