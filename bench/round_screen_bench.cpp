@@ -1,7 +1,8 @@
 // The round screen in a busy frame: 300 monsters, 60 towers, 200 shots in flight and a steady
 // stream of explosions, bolts, sparkles and coin popups on the first boss stage. Reports the 3D
 // draw calls and the CPU time of the views and the HUD per frame (the round's own steps are left
-// out; they have benchmarks of their own). A second figure shows culling on the round screen zoomed
+// out; they have benchmarks of their own); the same frame once more with the ring menu open on a
+// tower. A second figure shows culling on the round screen zoomed
 // in at High graphics quality, where most grass chunks are off the screen: draw calls, culled
 // records and the renderer's CPU time per frame, with culling off (argument 0) and on (1).
 // A third figure is the phone's budget: the busy frame at the start view and at the closest zoom
@@ -139,10 +140,8 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int mons
     for (int y = 0; y < level.grid->height() && built < tower_count; y += (tower_count > 60 ? 1 : 2)) {
         for (int x = 0; x < level.grid->width() && built < tower_count; x += (tower_count > 60 ? 1 : 2)) {
             const Cell c(x, y);
-            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f)
-                continue;
-            TowerLogic* t =
-                level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
+            if (!level.grid->is_buildable(c) || level.grid->dist_to_routes(level.grid->cell_center(c)) > 4.0f) continue;
+            TowerLogic* t = level.build_tower(level.towers_available[size_t(built) % level.towers_available.size()], c);
             if (!t) continue;
             for (int u = 0; u < built % 4; ++u) level.upgrade_tower(*t);
             ++built;
@@ -163,9 +162,16 @@ std::vector<std::unique_ptr<Projectile>> make_busy(LevelScreen& screen, int mons
 // A busy round: monsters along the routes, towers beside them, shots in flight and effects. With
 // endless_wave > 0 it is an endless round at that wave (late endless waves bring thousands).
 void busy_frames(benchmark::State& state, int monsters, int tower_count, int endless_wave, const char* shot_name,
-                 const char* close_name) {
+                 const char* close_name, bool ring_menu = false, int quality = -1) {
     engine::content().set_installed_root(ELD_SOURCE_DIR);
     engine::UserFiles::set_root("/tmp/eldspire-round-screen-bench");
+    // A case of its own quality puts the stored one back afterwards, for the cases that follow.
+    int stored_quality = -1;
+    if (quality >= 0) {
+        Progress::reload();
+        stored_quality = Settings::quality();
+        Settings::set_quality(quality);
+    }
     engine::AppLoop loop(window_options());
     if (!start_loop(loop, state)) return;
     {
@@ -173,6 +179,21 @@ void busy_frames(benchmark::State& state, int monsters, int tower_count, int end
         enter_default_round(screen, loop, endless_wave > 0);
         Level& level = *screen.level();
         std::vector<std::unique_ptr<Projectile>> shots = make_busy(screen, monsters, tower_count, endless_wave);
+        // The ring menu open on the tower nearest the screen's middle, following it every frame and
+        // refreshed every 0.3 s as in play.
+        if (ring_menu) {
+            TowerLogic* pick = nullptr;
+            float best = 1e9f;
+            const Vec2 mid = engine::ui_system().root().size() * 0.5f;
+            for (auto& t : level.towers) {
+                const auto at = screen.rig().world_to_screen(Vec3(t->pos.x, 0.8f, t->pos.y));
+                if (at && glm::length(*at - mid) < best) {
+                    best = glm::length(*at - mid);
+                    pick = t.get();
+                }
+            }
+            screen.select_tower(pick);
+        }
 
         int w = 0, h = 0;
         loop.window().drawable_size(&w, &h);
@@ -232,16 +253,34 @@ void busy_frames(benchmark::State& state, int monsters, int tower_count, int end
         state.counters["monsters"] = double(screen.enemy_views());
         state.counters["towers"] = double(screen.tower_views());
         state.counters["shots"] = double(screen.projectile_views());
+        state.counters["ring_open"] = screen.hud()->tower_menu().is_open() ? 1.0 : 0.0;
         for (auto& p : shots) screen.projectile_removed(*p);
         screen.exit();
     }
     engine::ui_system().uninstall();
+    if (stored_quality >= 0) Settings::set_quality(stored_quality);
 }
 
 void BM_BusyRoundFrame(benchmark::State& state) {
     busy_frames(state, 300, 60, 0, "round_screen_busy", "round_screen_close");
 }
 BENCHMARK(BM_BusyRoundFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The same busy frame per graphics quality (first argument: 0 Low, 1 Medium, 2 High) without and
+// with the ring menu open on a tower (second argument): its buttons and text join the HUD's draws,
+// the selection's range disc the 3D ones.
+void BM_BusyRoundFrameRingMenu(benchmark::State& state) {
+    static const char* SHOTS[2][3] = {{"round_screen_q_low", "round_screen_q_medium", "round_screen_q_high"},
+                                      {"round_screen_ring_low", "round_screen_ring_medium", "round_screen_ring_high"}};
+    const int q = int(state.range(0));
+    const bool ring = state.range(1) != 0;
+    busy_frames(state, 300, 60, 0, SHOTS[ring][q], "round_screen_ring_close", ring, q);
+}
+BENCHMARK(BM_BusyRoundFrameRingMenu)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"quality", "ring"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 // The busy frame within a phone's budget: one case per graphics quality, at the start view and at
 // the closest zoom over the middle of the first route. Draw calls and triangles of the 3D scene

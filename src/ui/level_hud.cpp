@@ -16,9 +16,8 @@
 #include "src/traps/trap_data.h"
 #include "src/ui/coin_popups.h"
 #include "src/ui/end_panel.h"
-#include "src/ui/site_panel.h"
 #include "src/ui/spell_button.h"
-#include "src/ui/tower_panel.h"
+#include "src/ui/tower_menu.h"
 
 namespace eld {
 
@@ -356,20 +355,26 @@ void LevelHud::scroll_bar(float dx) {
 // ---- panels ----
 
 void LevelHud::_build_panels() {
-    _tower_panel = std::make_unique<TowerPanel>(_screen);
-    _site_panel = std::make_unique<SitePanel>(_screen);
-    _popups = std::make_unique<CoinPopups>(_screen);
+    // Coin popups float in a layer of their own below the ring menu, so that a busy wave never
+    // hides the ring's texts (their labels are made as they are needed).
+    auto* popup_layer = _screen->add<Control>();
+    popup_layer->name = "popup_layer";
+    popup_layer->place(Anchor::FULL, Vec2(0.0f));
+    popup_layer->mouse_filter = MouseFilter::IGNORE;
+    _popups = std::make_unique<CoinPopups>(popup_layer);
+    _tower_menu = std::make_unique<TowerMenu>(_screen, _left_handed);
     _pause_panel = std::make_unique<PausePanel>();
     _end_panel = std::make_unique<EndPanel>();
 
-    // One panel at a time on the screen layer.
-    _tower_panel->opening.connect([this] { _site_panel->close(); });
-    _site_panel->opening.connect([this] { _tower_panel->close(); });
-    _tower_panel->upgrade_pressed.connect([this] { upgrade_pressed.emit(); });
-    _tower_panel->sell_pressed.connect([this] { sell_pressed.emit(); });
-    _tower_panel->repair_pressed.connect([this] { repair_pressed.emit(); });
-    _tower_panel->targeting_pressed.connect([this] { targeting_pressed.emit(); });
-    _site_panel->action_pressed.connect([this] { upgrade_pressed.emit(); });
+    _tower_menu->upgrade_pressed.connect([this] { upgrade_pressed.emit(); });
+    _tower_menu->sell_pressed.connect([this] { sell_pressed.emit(); });
+    _tower_menu->repair_pressed.connect([this] { repair_pressed.emit(); });
+    _tower_menu->targeting_pressed.connect([this] { targeting_pressed.emit(); });
+    _tower_menu->fusion_pressed.connect([this](int i) { fusion_pressed.emit(i); });
+    // A greyed ring button says why, just above itself.
+    _tower_menu->refused.connect([this](const std::string& reason, Vec2 at) {
+        if (!reason.empty()) show_refusal(reason, at - Vec2(0.0f, 40.0f));
+    });
 
     _pause_panel->resume_pressed.connect([this] { set_paused(false); });
     _pause_panel->restart_pressed.connect([this] {
@@ -381,39 +386,14 @@ void LevelHud::_build_panels() {
         give_up_pressed.emit();
     });
 
-    // The end panel covers the round: no banner, no open panel below it.
+    // The end panel covers the round: no banner, no ring menu below it.
     _end_panel->showing.connect([this] {
         _banner->visible = _refusal->visible = false;
-        close_tower_panel();
-        close_site_panel();
+        _tower_menu->close();
     });
     _end_panel->retry_pressed.connect([this] { retry_pressed.emit(); });
     _end_panel->back_pressed.connect([this] { back_pressed.emit(); });
 }
-
-void LevelHud::open_tower_panel(const TowerLogic& tower, int gold, bool on_left) {
-    _tower_panel->open(tower, gold, on_left);
-}
-void LevelHud::refresh_tower_panel(const TowerLogic& tower, int gold) { _tower_panel->refresh(tower, gold); }
-void LevelHud::close_tower_panel() { _tower_panel->close(); }
-bool LevelHud::is_tower_panel_open() const { return _tower_panel->is_open(); }
-
-void LevelHud::open_citadel_panel(const CitadelState& citadel, int gold, bool on_left) {
-    _site_panel->open_citadel(citadel, gold, on_left);
-}
-void LevelHud::refresh_citadel_panel(const CitadelState& citadel, int gold) {
-    _site_panel->refresh_citadel(citadel, gold);
-}
-void LevelHud::open_ruin_panel(int cost, int gold, const std::string& caption, const std::string& text, bool on_left) {
-    _site_panel->open_ruin(cost, gold, caption, text, on_left);
-}
-void LevelHud::refresh_ruin_panel(int gold) { _site_panel->refresh_ruin(gold); }
-void LevelHud::close_site_panel() { _site_panel->close(); }
-bool LevelHud::is_site_panel_open() const { return _site_panel->is_open(); }
-const std::string& LevelHud::site_title() const { return _site_panel->title(); }
-const std::string& LevelHud::site_text() const { return _site_panel->text(); }
-const std::string& LevelHud::site_action_text() const { return _site_panel->action_text(); }
-const Button* LevelHud::site_action() const { return _site_panel->action(); }
 
 void LevelHud::add_popup_anchor(Vec3 world, int amount) { _popups->add(world, amount); }
 void LevelHud::update(float dt, const std::function<std::optional<Vec2>(Vec3)>& project) {

@@ -1,7 +1,7 @@
 #pragma once
 // Index: LevelHud — notifications, the operations the round screen calls, the layout parts (citadel
-// column, speed and pause, wave display, bottom bar), and the panels it owns and forwards to (tower,
-// site, pause, end, coin popups).
+// column, speed and pause, wave display, bottom bar), and the parts it owns and forwards to (ring
+// menu, pause and end panels, coin popups).
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,21 +25,19 @@
 
 namespace eld {
 
-class CitadelState;
 class CoinPopups;
 class EndPanel;
-class SitePanel;
 class SpellBook;
 class SpellButton;
 class SpellData;
 class TowerData;
 class TowerLogic;
-class TowerPanel;
+class TowerMenu;
 class TrapData;
 
 // The touch overlay of a round: citadel, gold, waves and boss bar, a hint line, banners and the
-// alarm frame, speed and pause, the build bar with the wave button, a small panel of actions for
-// the selected tower, and the pause and end panels. It holds no game state: the round screen pushes
+// alarm frame, speed and pause, the build bar with the wave button, the ring menu around the
+// selection, and the pause and end panels. It holds no game state: the round screen pushes
 // every change in and listens to its notifications. All sizes are UI pixels.
 class LevelHud {
 public:
@@ -71,12 +69,13 @@ public:
     engine::Signal<> give_up_pressed;
     // The speed factor chosen with the speed button (1, 2 or 3).
     engine::Signal<int> speed_changed;
-    // The tower panel's buttons; the site panel's one button (upgrade the citadel, clear a ruin or an
-    // obstacle) also reports upgrade_pressed.
+    // The ring menu's confirmed actions; for the citadel upgrade_pressed is its upgrade, for a ruin
+    // or an obstacle the clearing. A fusion reports the index of the offer in the list last shown.
     engine::Signal<> upgrade_pressed;
     engine::Signal<> sell_pressed;
     engine::Signal<> repair_pressed;
     engine::Signal<> targeting_pressed;
+    engine::Signal<int> fusion_pressed;
 
     // --- operations
     void set_towers(const std::vector<std::shared_ptr<const TowerData>>& towers);
@@ -114,25 +113,6 @@ public:
     // Whether the trap tab offers anything; the rest info line only names what can be dragged.
     bool offers_traps() const { return _traps_tab->enabled(); }
 
-    // The tower panel: opened for a tower with the gold the player sees; refresh keeps it current.
-    void open_tower_panel(const TowerLogic& tower, int gold, bool on_left = false);
-    void refresh_tower_panel(const TowerLogic& tower, int gold);
-    void close_tower_panel();
-    bool is_tower_panel_open() const;
-
-    // The site panel, for the citadel or for a ruin or small obstacle; one at a time, like the
-    // tower panel. Its action button is greyed (yet pressable) while the gold is short.
-    void open_citadel_panel(const CitadelState& citadel, int gold, bool on_left = false);
-    void refresh_citadel_panel(const CitadelState& citadel, int gold);
-    void open_ruin_panel(int cost, int gold, const std::string& caption, const std::string& text, bool on_left = false);
-    void refresh_ruin_panel(int gold);
-    void close_site_panel();
-    bool is_site_panel_open() const;
-    const std::string& site_title() const;
-    const std::string& site_text() const;
-    const std::string& site_action_text() const;
-    const engine::Button* site_action() const;
-
     // Gold amounts floating up from a world point; update() moves them with the camera.
     void add_popup_anchor(Vec3 world, int amount);
     // Advances popups (game seconds) and moves each to where project() puts its anchor.
@@ -156,8 +136,8 @@ public:
     bool is_left_handed() const { return _left_handed; }
 
     // The panels themselves, for callers that need more than the forwarding operations above.
-    TowerPanel& tower_panel() { return *_tower_panel; }
-    SitePanel& site_panel() { return *_site_panel; }
+    TowerMenu& tower_menu() { return *_tower_menu; }
+    const TowerMenu& tower_menu() const { return *_tower_menu; }
     PausePanel& pause_panel() { return *_pause_panel; }
     EndPanel& end_panel() { return *_end_panel; }
 
@@ -246,10 +226,9 @@ private:
     };
     std::vector<TrapCard> _trap_cards;
 
-    // The tower and site panels and the popups live on the screen layer; the pause and end panels
-    // are layers of their own above it, removed with the HUD.
-    std::unique_ptr<TowerPanel> _tower_panel;
-    std::unique_ptr<SitePanel> _site_panel;
+    // The ring menu and the popups live on the screen layer; the pause and end panels are layers of
+    // their own above it, removed with the HUD.
+    std::unique_ptr<TowerMenu> _tower_menu;
     std::unique_ptr<PausePanel> _pause_panel;
     std::unique_ptr<EndPanel> _end_panel;
     std::unique_ptr<CoinPopups> _popups;

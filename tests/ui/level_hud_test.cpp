@@ -1,5 +1,5 @@
 // The level HUD on its own, in a real window under Xvfb: the speed button's steps and time scale,
-// the build tabs and the strip's scroll, the label outlines, and the panels reached directly.
+// the build tabs and the strip's scroll, the label outlines, and the ring menu's place among the HUD's parts.
 #include "src/ui/level_hud.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
 #include "src/ui/end_panel.h"
-#include "src/ui/site_panel.h"
-#include "src/ui/tower_panel.h"
+#include "src/ui/ring_builder.h"
+#include "src/ui/tower_menu.h"
 #include "tests/app_run_support.h"
 #include "tests/test_dir.h"
 
@@ -122,29 +122,29 @@ TEST_F(LevelHudTest, LabelsHaveAnEightPixelOutlineAndTheBannerTwelve) {
     }
 }
 
-// Callers that reach a panel past the HUD still get one panel at a time, an end panel that clears
-// the round's overlay, and the HUD's own notifications.
-TEST_F(LevelHudTest, PanelsReachedDirectlyKeepTheHudsRules) {
-    const TowerLogic tower(nullptr, Cell(0, 0), Vec2(0.0f));
-    hud->site_panel().open_ruin(40, 10, "⛏ Räumen", "Eine Ruine.");
-    ASSERT_TRUE(hud->is_site_panel_open());
-    hud->tower_panel().open(tower, 10);
-    EXPECT_TRUE(hud->is_tower_panel_open());
-    EXPECT_FALSE(hud->is_site_panel_open());
-    hud->site_panel().open_ruin(40, 10, "⛏ Räumen", "Eine Ruine.");
-    EXPECT_FALSE(hud->is_tower_panel_open());
-
+// The ring menu reports through the HUD's own notifications, a greyed button shows its reason at
+// the finger, and the end panel closes the menu along with the banner.
+TEST_F(LevelHudTest, RingMenuReportsThroughTheHudAndClosesUnderTheEndPanel) {
+    TowerMenu& menu = hud->tower_menu();
+    menu.open(RingBuilder::site(40, 10, "⛏ Räumen", "Eine Ruine."));
+    menu.set_center(Vec2(900.0f, 500.0f));
+    engine::ui_system().root().layout();
+    ASSERT_TRUE(menu.is_open());
     int upgrades = 0;
     hud->upgrade_pressed.connect([&] { ++upgrades; });
-    button("site_action_button")->pressed.emit();
-    button("upgrade_button")->pressed.emit();
-    EXPECT_EQ(upgrades, 2);
+    // 10 gold for a 40 gold clearing: greyed, and the tap says why instead of acting.
+    button("ring_upgrade")->pressed.emit();
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_EQ(hud->refusal_text(), "Zu wenig Gold!");
+    menu.refresh(RingBuilder::site(40, 40, "⛏ Räumen", "Eine Ruine."));
+    button("ring_upgrade")->pressed.emit();
+    EXPECT_EQ(upgrades, 1);
 
     auto* banner = engine::ui_system().root().find("banner");
     ASSERT_NE(banner, nullptr);
     hud->end_panel().show_defeat(2, 5, "Mehr Türme.");
     EXPECT_TRUE(hud->is_end_shown());
-    EXPECT_FALSE(hud->is_site_panel_open());
+    EXPECT_FALSE(menu.is_open());
     EXPECT_FALSE(banner->visible);
     hud->hide_end();
     EXPECT_TRUE(banner->visible);
@@ -170,7 +170,7 @@ TEST_F(LevelHudTest, GiveUpAsksOnceMoreThenUnpausesAndReports) {
     EXPECT_FALSE(engine::game_clock().paused());
 }
 
-// Fixed layers: banners and refusals draw after (above) the tower and site panels; the info line
+// Fixed layers: coin popups below the ring menu, banners and refusals above it; the info line
 // keeps a place of its own, clear of the boss block however tall the top grows, at any window.
 TEST_F(LevelHudTest, BannersAboveThePanelsAndTheInfoLineClearOfTheBossBlock) {
     const engine::Control* hud_root = engine::ui_system().root().find("hud");
@@ -184,8 +184,13 @@ TEST_F(LevelHudTest, BannersAboveThePanelsAndTheInfoLineClearOfTheBossBlock) {
     };
     const int banners = index_of("banner_layer");
     ASSERT_GE(banners, 0);
-    EXPECT_GT(banners, index_of("tower_panel"));
-    EXPECT_GT(banners, index_of("site_panel"));
+    ASSERT_GE(index_of("tower_menu"), 0);
+    EXPECT_GT(banners, index_of("tower_menu"));
+    // Coin popups come and go below the ring menu, however many a wave makes.
+    hud->add_popup_anchor(Vec3(0.0f), 3);
+    ASSERT_GE(index_of("popup_layer"), 0);
+    EXPECT_LT(index_of("popup_layer"), index_of("tower_menu"));
+    EXPECT_EQ(hud_root->children().back()->name, "banner_layer");
     EXPECT_EQ(index_of("banner"), banners);
     EXPECT_EQ(index_of("refusal"), banners);
 

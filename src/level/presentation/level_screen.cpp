@@ -127,6 +127,7 @@ void LevelScreen::enter(Engine& engine) {
     // A fingertip's reach on this display, in UI pixels.
     const float ui_scale = std::max(ui_system().root().scale(), 1e-3f);
     RoundPicker::set_finger_px(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
+    _hud->tower_menu().set_button_height(Device::dp_to_px(RoundPicker::FINGER_DP) / ui_scale);
     set_start_view(_rig, d);
     _sync_camera();
     _input = std::make_unique<RoundInput>(*_level, *_hud, _rig, *_drag);
@@ -207,6 +208,7 @@ void LevelScreen::_connect_hud() {
     _hud->sell_pressed.connect([this] { sell_selected(); });
     _hud->repair_pressed.connect([this] { repair_selected(); });
     _hud->targeting_pressed.connect([this] { targeting_pressed(); });
+    _hud->fusion_pressed.connect([this](int i) { fuse_selected(i); });
     _hud->spell_drag_started.connect(
         [this](std::shared_ptr<const SpellData> d) { start_spell_drag(std::move(d), _input->pointer()); });
     _hud->spell_tapped.connect([this](std::shared_ptr<const SpellData> d) { tap_spell(d); });
@@ -348,7 +350,8 @@ void LevelScreen::update_views(float game_dt, float real_dt) {
     _hud->update_spells(*_level->spellbook);
     const CitadelState& c = *_level->citadel;
     _hud->set_citadel_info(c.level(), c.power(), c.shield());
-    if (_selected || _citadel_selected || _selected_trap) {
+    _follow_selection();
+    if (_selected || _citadel_selected || _site || _selected_trap) {
         _menu_timer -= real_dt;
         if (_menu_timer <= 0.0f) {
             _menu_timer = 0.3f;
@@ -477,14 +480,67 @@ void LevelScreen::select_tower(TowerLogic* tower) {
     _selected = tower;
     _range->show(tower->pos, tower->attack_range(), RangeDisc::SELECTED);
     _hud->set_info("");
-    _hud->open_tower_panel(*tower, _level->economy.display_gold(),
-                           _panel_on_left(Vec3(tower->pos.x, 0.0f, tower->pos.y)));
+    const auto offers = _fusion_offers(*tower);
+    _hud->tower_menu().open(RingBuilder::tower(*tower, _level->economy.display_gold(), offers));
+    _follow_selection();
     _menu_timer = 0.3f;
 }
 
-bool LevelScreen::_panel_on_left(Vec3 world) const {
-    const auto at = _project(world);
-    return at && at->x > _rig.viewport().x * 0.5f;
+std::vector<FusionOffer> LevelScreen::_fusion_offers(const TowerLogic& tower) const {
+    std::vector<FusionOffer> offers;
+    if (!_level) return offers;
+    const auto from = _project(Vec3(tower.pos.x, 0.8f, tower.pos.y));
+    for (const FusionOption& f : _level->fusion_options(tower)) {
+        FusionOffer o;
+        o.partner = f.partner;
+        if (f.result) {
+            o.result_icon = f.result->icon;
+            o.result_name = f.result->display_name;
+        }
+        o.label = f.label;
+        o.cost = std::max(f.cost, 0);
+        o.ok = f.ok;
+        o.reason = f.reason;
+        const auto to = f.partner ? _project(Vec3(f.partner->pos.x, 0.8f, f.partner->pos.y)) : std::nullopt;
+        if (from && to) o.arrow = RingBuilder::arrow(*from, *to);
+        offers.push_back(std::move(o));
+    }
+    return offers;
+}
+
+void LevelScreen::fuse_selected(int index) {
+    TowerLogic* t = _selected;
+    if (!t || !_level) return;
+    const auto options = _level->fusion_options(*t);
+    if (index < 0 || index >= static_cast<int>(options.size()) || !options[static_cast<size_t>(index)].partner) return;
+    std::string reason;
+    TowerLogic* made = _level->fuse_towers(*t, *options[static_cast<size_t>(index)].partner, &reason);
+    if (!made) {
+        if (!reason.empty()) _hud->show_refusal(reason, _input->pointer());
+        return;
+    }
+    if (TowerView* view = _views->tower_view(*made)) view->play_upgrade();
+    sparkle(Vec3(made->pos.x, 0.3f, made->pos.y));
+    vibrate(40);
+    select_tower(made);
+}
+
+std::optional<Vec3> LevelScreen::_selection_anchor() const {
+    if (!_level) return std::nullopt;
+    const auto lifted = [this](Vec2 p, float up) { return Vec3(p.x, _level->grid->ground_height(p) + up, p.y); };
+    if (_selected) return lifted(_selected->pos, 0.8f);
+    if (_citadel_selected) return lifted(_level->map_data->citadel_pos, 2.0f);
+    if (_site) return lifted(_level->grid->cell_center(_site->cell), 0.3f);
+    if (_selected_trap) return lifted(_selected_trap->pos, 0.3f);
+    return std::nullopt;
+}
+
+void LevelScreen::_follow_selection() {
+    if (!_hud || !_hud->tower_menu().is_open()) return;
+    const auto anchor = _selection_anchor();
+    if (!anchor) return;
+    // Behind the camera the point has no screen place; the menu stays where it was.
+    if (const auto at = _project(*anchor)) _hud->tower_menu().set_center(*at);
 }
 
 void LevelScreen::select_citadel() {
@@ -494,8 +550,15 @@ void LevelScreen::select_citadel() {
     const Vec2 at = _level->map_data->citadel_pos;
     _range->show(at, _level->citadel->attack_range() + _level->map_data->citadel_radius, RangeDisc::CITADEL);
     _hud->set_info("");
-    _hud->open_citadel_panel(*_level->citadel, _level->economy.display_gold(), _panel_on_left(Vec3(at.x, 2.0f, at.y)));
+    _hud->tower_menu().open(RingBuilder::citadel(*_level->citadel, _level->economy.display_gold()));
+    _follow_selection();
     _menu_timer = 0.3f;
+}
+
+RingModel LevelScreen::_site_model(const SiteRecord& record) const {
+    const int gold = _level->economy.display_gold();
+    if (record.is_obstacle()) return RingBuilder::site(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT);
+    return RingBuilder::site(record.cost, gold, RUIN_CAPTION, RUIN_TEXT);
 }
 
 void LevelScreen::select_ruin(const SiteRecord& record) {
@@ -503,13 +566,9 @@ void LevelScreen::select_ruin(const SiteRecord& record) {
     if (!_level) return;
     _site = record;
     _hud->set_info("");
-    const Vec2 c = _level->grid->cell_center(record.cell);
-    const bool left = _panel_on_left(Vec3(c.x, 0.3f, c.y));
-    const int gold = _level->economy.display_gold();
-    if (record.is_obstacle())
-        _hud->open_ruin_panel(record.cost, gold, OBSTACLE_CAPTION, OBSTACLE_TEXT, left);
-    else
-        _hud->open_ruin_panel(record.cost, gold, RUIN_CAPTION, RUIN_TEXT, left);
+    _hud->tower_menu().open(_site_model(record));
+    _follow_selection();
+    _menu_timer = 0.3f;
 }
 
 void LevelScreen::deselect() {
@@ -520,23 +579,23 @@ void LevelScreen::deselect() {
     _site.reset();
     if (_range) _range->hide();
     if (_hud) {
-        _hud->close_tower_panel();
-        _hud->close_site_panel();
+        _hud->tower_menu().close();
         _hud->set_info(_idle_info());
     }
 }
 
 void LevelScreen::_refresh_menu() {
-    if (!_hud || !_level) return;
+    if (!_hud || !_level || !_hud->tower_menu().is_open()) return;
+    TowerMenu& menu = _hud->tower_menu();
     const int gold = _level->economy.display_gold();
     if (_selected)
-        _hud->refresh_tower_panel(*_selected, gold);
+        menu.refresh(RingBuilder::tower(*_selected, gold, _fusion_offers(*_selected)));
     else if (_citadel_selected)
-        _hud->refresh_citadel_panel(*_level->citadel, gold);
+        menu.refresh(RingBuilder::citadel(*_level->citadel, gold));
     else if (_site)
-        _hud->refresh_ruin_panel(gold);
+        menu.refresh(_site_model(*_site));
     else if (_selected_trap)
-        _open_trap_panel(false);
+        menu.refresh(RingBuilder::trap(*_selected_trap, gold));
 }
 
 bool LevelScreen::upgrade_citadel() {
@@ -575,13 +634,7 @@ void LevelScreen::upgrade_selected() {
         return;
     }
     if (_selected_trap) {
-        // The plain panel's one button does what it offers.
-        if (_trap_action == TrapAction::REPAIR)
-            _repair_trap();
-        else if (_trap_action == TrapAction::SELL)
-            _sell_trap();
-        else
-            _upgrade_trap();
+        _upgrade_trap();
         return;
     }
     TowerLogic* t = _selected;
@@ -626,7 +679,7 @@ void LevelScreen::repair_selected() {
 
 void LevelScreen::targeting_pressed() {
     if (!_selected || !_level->cycle_targeting(*_selected)) return;
-    _hud->refresh_tower_panel(*_selected, _level->economy.display_gold());
+    _refresh_menu();
 }
 
 // ---- presenter: views ----

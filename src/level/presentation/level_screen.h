@@ -2,7 +2,7 @@
 // Index: LevelScreen — scene hooks, the player's hand (build drags, taps, selection and tower actions),
 // LevelPresenter (views, effects, sound, HUD), camera, frame. The pieces it is made of: RoundViews (the
 // views' bookkeeping), RoundInput (routing, taps, long presses), RoundPicker (what is under the
-// finger), BuildDrag (the drag ghost), RangeDisc, and the HUD with its panels.
+// finger), BuildDrag (the drag ghost), RangeDisc, and the HUD with its ring menu.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +30,10 @@
 #include "src/spells/presentation/spell_effects_view.h"
 #include "src/ui/level_hud.h"
 #include "src/ui/resume_offer.h"
+#include "src/ui/ring_builder.h"
+#include "src/ui/ring_model.h"
 #include "src/ui/round_menus.h"
+#include "src/ui/tower_menu.h"
 
 namespace eld::engine {
 class ScreenSwitcher;
@@ -47,8 +50,8 @@ public:
     static constexpr float DRAG_FINGER_OFFSET = BuildDrag::FINGER_OFFSET;
     static constexpr const char* OBSTACLE_CAPTION = "🪓 Entfernen";
     static constexpr const char* OBSTACLE_TEXT = "Kleines Hindernis – entfernen, dann kann hier gebaut werden";
-    static constexpr const char* RUIN_CAPTION = "🧹 Räumen";
-    static constexpr const char* RUIN_TEXT = "Ruine – räumen, dann kann hier wieder gebaut werden";
+    static constexpr const char* RUIN_CAPTION = RingBuilder::RUIN_ACTION;
+    static constexpr const char* RUIN_TEXT = RingBuilder::RUIN_TITLE;
 
     using SiteRecord = eld::SiteRecord;
 
@@ -102,8 +105,7 @@ public:
     // Picks a laid trap up to move it (free of charge).
     void start_trap_move(TrapLogic* trap, Vec2 ui_pos);
     TrapLogic* trap_at_screen(Vec2 ui_pos) const;
-    // Opens the plain panel with the trap's most useful action: repair a worn-out trap, else upgrade,
-    // else repair, else sell.
+    // Opens the ring menu on the trap: upgrade, repair, sale.
     void select_trap(TrapLogic* trap);
     TrapLogic* selected_trap() const { return _selected_trap; }
     const TrapDrag* trap_drag() const { return _trap_drag.get(); }
@@ -116,6 +118,8 @@ public:
     void sell_selected();
     void repair_selected();
     void targeting_pressed();
+    // Fuses the selected tower with the partner of the ring's fusion button `index`.
+    void fuse_selected(int index);
     // A spell dragged from the spell bar (refused, with its reason, when it cannot be cast now), and
     // one cast by a tap.
     bool start_spell_drag(std::shared_ptr<const SpellData> spell, Vec2 ui_pos);
@@ -266,9 +270,6 @@ private:
     std::optional<SiteRecord> _site;
     TrapLogic* _selected_trap = nullptr;
     // What the plain panel's one button does for the selected trap.
-    enum class TrapAction { UPGRADE, REPAIR, SELL };
-    TrapAction _trap_action = TrapAction::UPGRADE;
-    void _open_trap_panel(bool reopen);
     // The ring menu's three trap actions; each refreshes the panel or, after a sale, closes it.
     void _upgrade_trap();
     void _repair_trap();
@@ -287,10 +288,15 @@ private:
     void _on_end_button(const std::string& id);
     // Builds the round; a save of this stage is kept and offered rather than cleared.
     void _start_round();
-    // Brings the open panel up to date with the gold and the selection's state.
+    // Brings the open ring menu up to date with the gold and the selection's state.
     void _refresh_menu();
-    // Whether a panel for something at that world point opens on the left half.
-    bool _panel_on_left(Vec3 world) const;
+    // The fusions the selected tower could make now, as the ring offers them (arrows set here).
+    std::vector<FusionOffer> _fusion_offers(const TowerLogic& tower) const;
+    // The world point the ring menu stands around: above the tower, the citadel's crystal, the ruin.
+    std::optional<Vec3> _selection_anchor() const;
+    // Moves the open ring menu to where the selection is on the screen now.
+    void _follow_selection();
+    RingModel _site_model(const SiteRecord& record) const;
 };
 
 // Puts the round screen into the switcher under NAME.

@@ -5,6 +5,8 @@
 #include "src/level/presentation/level_screen.h"
 #include "src/traps/presentation/trap_view.h"
 #include "src/ui/hud_style.h"
+#include "src/ui/ring_builder.h"
+#include "src/ui/tower_menu.h"
 
 namespace eld {
 
@@ -45,35 +47,9 @@ void LevelScreen::select_trap(TrapLogic* trap) {
     _selected_trap = trap;
     _range->show(trap->pos, std::max(trap->radius(), 0.55f), RangeDisc::SELECTED);
     _hud->set_info("");
-    _open_trap_panel(true);
+    _hud->tower_menu().open(RingBuilder::trap(*trap, _level->economy.display_gold()));
+    _follow_selection();
     _menu_timer = 0.3f;
-}
-
-void LevelScreen::_open_trap_panel(bool reopen) {
-    const TrapLogic& t = *_selected_trap;
-    const int gold = _level->economy.display_gold();
-    int cost = 0;
-    const char* caption = "⬆ Verbessern";
-    if (t.is_broken() || (t.is_max_level() && t.needs_repair())) {
-        _trap_action = TrapAction::REPAIR;
-        caption = "🔧 Reparieren";
-        cost = t.repair_cost();
-    } else if (!t.is_max_level()) {
-        _trap_action = TrapAction::UPGRADE;
-        cost = t.upgrade_cost();
-    } else {
-        _trap_action = TrapAction::SELL;
-        caption = "Verkaufen für";
-        cost = static_cast<int>(std::floor(t.sell_value() + Economy::TOLERANCE));
-    }
-    const std::string text = HudStyle::fmt(
-        "%s %s · Stufe %d\nHaltbarkeit %d / %d", t.data->icon.c_str(), t.data->display_name.c_str(), t.level,
-        static_cast<int>(std::ceil(t.durability)), static_cast<int>(std::lround(t.max_durability())));
-    // The panel is built anew whenever what it says changes; a refresh with the same text only greys.
-    if (reopen || _hud->site_text() != text || _hud->site_action_text().find(caption) != 0)
-        _hud->open_ruin_panel(cost, gold, caption, text, _panel_on_left(Vec3(t.pos.x, 0.3f, t.pos.y)));
-    else
-        _hud->refresh_ruin_panel(gold);
 }
 
 void LevelScreen::_upgrade_trap() {

@@ -1,5 +1,5 @@
 // The round screen in a real window under Xvfb, played by scripted input: three towers dragged
-// from the build bar onto free cells, one upgraded through its panel, speed 3×, the waves started
+// from the build bar onto free cells, one upgraded through its ring menu, speed 3×, the waves started
 // early, and the first stage won. Screenshots of the build phase, a busy wave and the end panel go
 // to build/screenshots/ to be looked at.
 #include <dlfcn.h>
@@ -132,7 +132,7 @@ TEST(LevelScreenApp, ScriptedRoundBuildsUpgradesAndWinsAtTripleSpeed) {
     double t = 2.0;
     for (int i = 0; i < 22; ++i, t += 0.2) {
         tap(t, at_point(wave_button));
-        if (i >= 3 && i < 12) tap(t + 0.1, R"("control": "upgrade_button")");
+        if (i >= 3 && i < 12) tap(t + 0.1, R"("control": "ring_upgrade")");
         if (i == 10)
             js << R"({"at": )" << t + 0.15 << R"(, "type": "screenshot", "name": "level_screen_wave"},)"
                << "\n";

@@ -91,7 +91,7 @@ TEST(TrapScreenApp, TrapsAreDraggedOntoTheRouteAndRefusedBesideIt) {
     test::tap(js, 2.0, test::at_point(*spikes_screen));
     js << R"({"at": 2.2, "type": "screenshot", "name": "traps_panel"},)"
        << "\n";
-    test::tap(js, 2.3, R"("control": "site_action_button")");
+    test::tap(js, 2.3, R"("control": "ring_upgrade")");
     // Closer, so the figures read in the last screenshot.
     for (double at : {2.36, 2.4, 2.44, 2.48, 2.52})
         js << R"({"at": )" << at << R"(, "type": "wheel", )" << test::at_point(*spikes_screen) << R"(, "dy": 1},)"
@@ -231,10 +231,11 @@ TEST(TrapScreenApp, TheGhostSaysWhereATrapMayGo) {
     EXPECT_EQ(level.traps.size(), 1u);
     EXPECT_EQ(level.economy.gold, gold - 30.0);
 
-    // Tapped, it opens its panel; selling it takes its view away.
+    // Tapped, it opens its ring menu; selling it takes its view away.
     screen.select_trap(level.traps[0].get());
-    EXPECT_TRUE(hud.is_site_panel_open());
-    EXPECT_NE(hud.site_text().find("Stachelfalle"), std::string::npos) << hud.site_text();
+    EXPECT_TRUE(hud.tower_menu().is_open());
+    EXPECT_EQ(hud.tower_menu().model().kind, RingModel::TRAP);
+    EXPECT_NE(hud.tower_menu().model().title.find("Stachelfalle"), std::string::npos) << hud.tower_menu().model().title;
     screen.sell_selected();
     EXPECT_TRUE(level.traps.empty());
     EXPECT_EQ(screen.selected_trap(), nullptr);

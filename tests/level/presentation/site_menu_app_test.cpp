@@ -1,6 +1,6 @@
 // The citadel and a small obstacle tapped on the round screen in a real window under Xvfb: the
-// citadel's panel upgrades it, the obstacle's panel clears it, and the cell is buildable afterwards.
-// Screenshots site_panel_citadel and site_panel_obstacle show both panels over the round.
+// citadel's ring menu upgrades it, the obstacle's clears it, and the cell is buildable afterwards.
+// Screenshots ring_citadel and ring_obstacle show both menus over the round.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "src/map/map_grid.h"
 #include "src/progression/progress.h"
 #include "src/progression/settings.h"
+#include "src/ui/tower_menu.h"
 #include "tests/app_run_support.h"
 #include "tests/level/presentation/round_window.h"
 #include "tests/test_dir.h"
@@ -63,7 +64,7 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
             if (!grid.small_obstacle_at(Cell(x, y)).found()) continue;
             const Vec2 c = grid.cell_center(Cell(x, y));
             const auto s = rig.world_to_screen(Vec3(c.x, 0.0f, c.y));
-            // Clear of the side panels, the HUD bars and the citadel's own pick circle.
+            // Clear of the HUD bars and the citadel's own pick circle.
             if (!s || s->x < ui.x * 0.35f || s->x > ui.x * 0.65f || s->y < ui.y * 0.3f || s->y > ui.y * 0.7f) continue;
             if (glm::length(*s - *citadel_at) < 300.0f) continue;
             obstacle = Cell(x, y);
@@ -76,18 +77,18 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
     const auto tap = [&](double at, const std::string& where) { test::tap(js, at, where); };
     js << "[\n";
     tap(0.5, at_point(*citadel_at));
-    js << R"({"at": 0.62, "type": "screenshot", "name": "site_panel_citadel"},)"
+    js << R"({"at": 0.62, "type": "screenshot", "name": "ring_citadel"},)"
        << "\n";
-    tap(0.7, R"("control": "site_action_button")");
-    // The obstacle is selected, tapped again to close its panel, and selected once more; the taps
+    tap(0.7, R"("control": "ring_upgrade")");
+    // The obstacle is selected, tapped again to close its menu, and selected once more; the taps
     // are farther apart than a double tap, which would reset the camera.
     tap(0.9, at_point(obstacle_at));
     tap(1.3, at_point(obstacle_at));
     tap(1.7, at_point(obstacle_at));
-    js << R"({"at": 1.82, "type": "screenshot", "name": "site_panel_obstacle"},)"
+    js << R"({"at": 1.82, "type": "screenshot", "name": "ring_obstacle"},)"
        << "\n";
-    tap(1.9, R"("control": "site_action_button")");
-    js << R"({"at": 2.1, "type": "screenshot", "name": "site_panel_cleared"})"
+    tap(1.9, R"("control": "ring_upgrade")");
+    js << R"({"at": 2.1, "type": "screenshot", "name": "ring_cleared"})"
        << "\n]\n";
     test::TempDir dir;
     dir.write("sites.json", js.str());
@@ -97,11 +98,11 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
         engine::ScriptRunner runner;
         ASSERT_TRUE(runner.load(dir.file("sites.json"), error)) << error;
         ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), shots, true, problem)) << problem;
-        // Enough gold for both, given once the round stands; every panel text shown is kept.
+        // Enough gold for both, given once the round stands; every menu text shown is kept.
         bool funded = false;
         std::set<std::string> seen;
-        // Each time the site panel opened (true) or closed (false).
-        std::vector<bool> panel_changes;
+        // Each time the ring menu opened (true) or closed (false).
+        std::vector<bool> menu_changes;
         loop.add_frame_hook([&](double) {
             auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
             if (!screen || !screen->level()) return;
@@ -110,12 +111,11 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
                 funded = true;
             }
             const LevelHud& hud = *screen->hud();
-            if (panel_changes.empty() ? hud.is_site_panel_open() : panel_changes.back() != hud.is_site_panel_open())
-                panel_changes.push_back(hud.is_site_panel_open());
-            if (hud.is_site_panel_open()) {
-                seen.insert(hud.site_title());
-                seen.insert(hud.site_text());
-                seen.insert(hud.site_action_text());
+            if (menu_changes.empty() ? hud.tower_menu().is_open() : menu_changes.back() != hud.tower_menu().is_open())
+                menu_changes.push_back(hud.tower_menu().is_open());
+            if (hud.tower_menu().is_open()) {
+                seen.insert(hud.tower_menu().model().title);
+                seen.insert(hud.tower_menu().button(RingSlot::UPGRADE)->text());
             }
         });
         loop.screens().open(LevelScreen::NAME);
@@ -129,29 +129,34 @@ TEST(LevelScreenApp, TappedCitadelUpgradesAndTappedObstacleIsCleared) {
         EXPECT_TRUE(level.grid->is_buildable(*obstacle));
         EXPECT_FALSE(screen->is_citadel_selected());
         EXPECT_FALSE(screen->selected_site());
-        EXPECT_FALSE(screen->hud()->is_site_panel_open());
+        EXPECT_FALSE(screen->hud()->tower_menu().is_open());
         // The overlay shows the cleared cell as free.
         const Color free = screen->map_view()->overlay_color(*obstacle);
         EXPECT_GT(free.g, free.r);
         EXPECT_TRUE(screen->hud()->banner_text().find("Zitadelle Stufe 2!") == 0) << screen->hud()->banner_text();
 
-        // Open for the citadel (and anew after its upgrade in the same frame), the obstacle's panel
+        // Open for the citadel (and anew after its upgrade in the same frame), the obstacle's menu
         // in its place, closed by the second tap, opened by the third, closed by the clearing.
-        EXPECT_EQ(panel_changes, (std::vector<bool>{true, false, true, false}));
-        EXPECT_TRUE(seen.count("🏰 Zitadelle · Stufe 1"));
-        EXPECT_TRUE(seen.count("⬆ Verbessern  💰 150"));
+        EXPECT_EQ(menu_changes, (std::vector<bool>{true, false, true, false}));
+        const auto seen_starting = [&](const std::string& head) {
+            for (const std::string& s : seen)
+                if (s.rfind(head, 0) == 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(seen_starting("Zitadelle – Stufe 1\n"));
+        EXPECT_TRUE(seen.count("⬆ Stufe 2\n💰 150"));
         // Selected anew after the upgrade, with the next price.
-        EXPECT_TRUE(seen.count("🏰 Zitadelle · Stufe 2"));
-        EXPECT_TRUE(seen.count("⬆ Verbessern  💰 300"));
+        EXPECT_TRUE(seen_starting("Zitadelle – Stufe 2\n"));
+        EXPECT_TRUE(seen.count("⬆ Stufe 3\n💰 300"));
         EXPECT_TRUE(seen.count(LevelScreen::OBSTACLE_TEXT));
-        EXPECT_TRUE(seen.count("🪓 Entfernen  💰 15"));
+        EXPECT_TRUE(seen.count("🪓 Entfernen\n💰 15"));
         loop.screens().close_current();
     }
-    for (const char* name : {"site_panel_citadel", "site_panel_obstacle"})
+    for (const char* name : {"ring_citadel", "ring_obstacle"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
 }
 
-// A tower's ruin is tapped, refused while the gold is short (the panel stays open), and cleared:
+// A tower's ruin is tapped, refused while the gold is short (the menu stays open), and cleared:
 // its figure goes and the cell takes a tower again.
 TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
     if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
@@ -195,25 +200,26 @@ TEST(LevelScreenApp, TappedRuinIsClearedOnlyWithEnoughGold) {
         tap();
         ASSERT_TRUE(screen.selected_site());
         EXPECT_FALSE(screen.selected_site()->is_obstacle());
-        EXPECT_EQ(screen.hud()->site_text(), LevelScreen::RUIN_TEXT);
-        EXPECT_EQ(screen.hud()->site_action_text(), "🧹 Räumen  💰 20");
+        const TowerMenu& menu = screen.hud()->tower_menu();
+        EXPECT_EQ(menu.title_text(), LevelScreen::RUIN_TEXT);
+        EXPECT_EQ(menu.button(RingSlot::UPGRADE)->text(), "🧹 Aufräumen\n💰 20");
 
-        // A gold change refreshes the open panel: one gold short greys the button.
+        // A gold change refreshes the open menu: one gold short greys the button.
         level.economy.gold = 19.0;
         level.economy.earn(0.0);
-        EXPECT_LT(screen.hud()->site_action()->modulate.a, 1.0f);
+        EXPECT_EQ(menu.button(RingSlot::UPGRADE)->state(), engine::Button::State::DISABLED);
         screen.upgrade_selected();
         EXPECT_EQ(level.ruins.size(), 1u);
-        EXPECT_TRUE(screen.hud()->is_site_panel_open());
+        EXPECT_TRUE(screen.hud()->tower_menu().is_open());
         EXPECT_EQ(screen.hud()->refusal_text(), "Zu wenig Gold!");
 
         level.economy.earn(1.0);
-        EXPECT_EQ(screen.hud()->site_action()->modulate, Color(1.0f));
+        EXPECT_NE(menu.button(RingSlot::UPGRADE)->state(), engine::Button::State::DISABLED);
         screen.upgrade_selected();
         EXPECT_TRUE(level.ruins.empty());
         EXPECT_EQ(screen.ruin_figures(), 0);
         EXPECT_FALSE(screen.selected_site());
-        EXPECT_FALSE(screen.hud()->is_site_panel_open());
+        EXPECT_FALSE(screen.hud()->tower_menu().is_open());
         EXPECT_DOUBLE_EQ(level.economy.gold, 0.0);
         EXPECT_TRUE(level.grid->is_buildable(*home));
         screen.exit();
