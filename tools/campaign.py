@@ -117,7 +117,7 @@ STAGES = [
     S(region=5, stage=4, name="Kraterrand", desc="Am Rand des Kraters brodelt es.\nAus zwei Portalen im Osten kommen die Feinde.",
       portals="E0.25,E0.75", citadel="W", routes=2, chokes=0, water="none", bends=2, seed=54, min_length=36),
     S(region=5, stage=5, name="Feuerberg", desc="Im Schlund des Feuerbergs.\nDer Lavariese erwacht.",
-      portals="W0.15,W0.5,W0.85", routes=3, chokes=1, water="river_h", bends=2, seed=55),
+      portals="W0.15,W0.5,W0.85", routes=3, chokes=1, water="river_v", bends=2, seed=55),
     # --- 6 swamp: fog and mud
     S(region=6, stage=1, name="Schilfufer", desc="Schilf und schwarzes Wasser.\nDer Schlamm hält die Feinde auf.",
       portals="W", routes=1, chokes=1, water="river_h", bends=3, seed=61),
@@ -125,8 +125,8 @@ STAGES = [
       portals="N0.2,W0.7", routes=2, chokes=1, water="lake", bends=2, seed=62, min_length=34),
     S(region=6, stage=3, name="Mangroven", desc="Zwischen Mangroven teilt sich der Pfad dreimal.",
       portals="W0.25,W0.75", routes=3, chokes=1, water="none", bends=2, seed=63),
-    S(region=6, stage=4, name="Moorinsel", desc="Die Zitadelle steht auf einer Insel.\nEin Graben umgibt sie.",
-      portals="W0.2,W0.8", routes=2, chokes=0, water="moat", bends=2, seed=64, min_length=36),
+    S(region=6, stage=4, name="Moorpfade", desc="Zwei Wege durchs Moor, jeder für sich.\nEin Bach kreuzt beide.",
+      portals="W0.2,W0.8", routes=2, chokes=0, water="river_v", bends=2, seed=64, min_length=36),
     S(region=6, stage=5, name="Nebelmoor", desc="Tief im Nebelmoor.\nDer Ogerkönig stapft durch den Schlamm.",
       portals="W0.2,W0.8,S0.6", routes=3, chokes=1, water="none", bends=2, seed=65),
     # --- 7 coast: sea storm
@@ -159,7 +159,7 @@ STAGES = [
     S(region=9, stage=3, name="Knochenfeld", desc="Das Knochenfeld liegt still.\nDrei Pfade münden in einen.",
       portals="W0.2,W0.5,W0.8", routes=3, chokes=1, water="none", bends=2, seed=93),
     S(region=9, stage=4, name="Schattenschlucht", desc="In der Schlucht ist es dunkel wie die Nacht.",
-      portals="E,S0.7", citadel="W", routes=3, chokes=2, water="river_h", bends=2, seed=94, min_length=30),
+      portals="E,S0.7", citadel="W", routes=3, chokes=2, water="river_v", bends=2, seed=94, min_length=30),
     S(region=9, stage=5, name="Schattenreich", desc="Im Thronsaal der Schatten.\nDer Lich ruft die Toten.",
       portals="W0.2,W0.8,N0.6", routes=4, chokes=1, water="none", bends=2, seed=95, min_length=34),
     # --- 10 celestial: star fire and star paths
@@ -168,7 +168,7 @@ STAGES = [
     S(region=10, stage=2, name="Goldene Auen", desc="Goldene Auen unter einem Himmel voller Sterne.",
       portals="W,N0.4", routes=3, chokes=1, water="none", bends=2, seed=102, min_length=34),
     S(region=10, stage=3, name="Mondsichel", desc="Um die Mondsichel winden sich die Pfade.",
-      portals="E0.2,E0.8", citadel="W", routes=2, chokes=2, water="river_h", bends=2, seed=103),
+      portals="E0.2,E0.8", citadel="W", routes=2, chokes=2, water="river_v", bends=2, seed=103),
     S(region=10, stage=4, name="Himmelstreppe", desc="Die Himmelstreppe führt hinauf.\nVier Wege, ein Ziel.",
       portals="W0.2,W0.8,S0.5", routes=4, chokes=1, water="lake", bends=2, seed=104, min_length=32),
     S(region=10, stage=5, name="Himmelsthron", desc="Am Himmelsthron entscheidet sich alles.\nPyraxis breitet die Flügel aus.",

@@ -387,9 +387,10 @@ class Draft:
             pts = [snap(p) for p in pts]
             if any(dist(p, self.citadel) < CITADEL_RADIUS + 3 or line_dist(p, pts) < 0 for p in []):
                 continue
-            ok = all(line_dist(q, pts) > 4.2 for q in self.portals + [self.citadel])
-            if kind == "moat":
-                ok = all(line_dist(q, pts) > 4.2 for q in self.portals)
+            # Clear of the citadel's whole figure and of the portals' pillars.
+            ok = all(line_dist(q, pts) > 5.5 for q in self.portals)
+            if kind != "moat":
+                ok = ok and line_dist(self.citadel, pts) > 7.5
             if not ok:
                 continue
             # The water may cross a route, not run along it.
