@@ -4,7 +4,7 @@
 //   simulate MAP [--difficulty D] [--seed N] [--waves K] [--endless] [--state-hash] [--record FILE]
 //                [--save-at K --dir DIR | --resume --dir DIR]
 //   simulate [MAP] --replay FILE [--state-hash]
-//   simulate --all [--seeds N] [--jobs J]
+//   simulate --all [--seeds N] [--jobs J] [--region R] [--waves K]
 //
 // MAP is a content path such as data/levels/map_01_sonnental. Content comes from $ELD_CONTENT_DIR or
 // the working directory; the progress store lives in a temporary folder removed at the end.
@@ -23,7 +23,8 @@
 // the balance table: per stage and difficulty the wins of N, the median stars, the median citadel hit
 // points left and the median round time at 1x, then every stage that misses a balance goal. The
 // rounds run in J worker processes (default: one per core); each round starts from a fresh progress
-// store, so the table does not depend on how the rounds are shared out.
+// store, so the table does not depend on how the rounds are shared out. --region R plays one region,
+// --waves K only the first K waves of each stage (a quick look; the goals then mean little).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,7 @@ int usage() {
                  "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K] [--endless]\n"
                  "                    [--state-hash] [--record FILE] [--save-at K --dir DIR | --resume --dir DIR]\n"
                  "       simulate [MAP] --replay FILE [--state-hash]\n"
-                 "       simulate --all [--seeds N] [--jobs J]\n");
+                 "       simulate --all [--seeds N] [--jobs J] [--region R] [--waves K]\n");
     return 2;
 }
 
@@ -92,7 +93,7 @@ struct Outcome {
     double seconds = 0.0;
 };
 
-Outcome play_round(const std::string& map, const std::string& difficulty, uint64_t seed) {
+Outcome play_round(const std::string& map, const std::string& difficulty, uint64_t seed, int max_waves) {
     using namespace eld;
     // Every round from a fresh progress store: what one round books never changes the next.
     std::error_code ec;
@@ -104,6 +105,7 @@ Outcome play_round(const std::string& map, const std::string& difficulty, uint64
     setup.map = map;
     setup.difficulty = difficulty;
     setup.seed = seed;
+    setup.max_waves = max_waves;
     NullPresenter presenter;
     Level level(presenter, setup);
     BuildBot bot(level);
@@ -125,14 +127,15 @@ T median(std::vector<T> v) {
     return v.empty() ? T{} : v[v.size() / 2];
 }
 
-int run_all(int seeds, int jobs) {
+int run_all(int seeds, int jobs, int region, int max_waves) {
     using namespace eld;
     struct Task {
         int map, stage, difficulty;
         uint64_t seed;
     };
     std::vector<Task> tasks;
-    for (int m = 1; m <= GameSession::REGIONS; ++m)
+    const int first = region > 0 ? region : 1, last = region > 0 ? region : GameSession::REGIONS;
+    for (int m = first; m <= last; ++m)
         for (int s = 1; s <= GameSession::STAGES; ++s)
             for (int d = 0; d < int(GameSession::DIFFICULTIES.size()); ++d)
                 for (int k = 1; k <= seeds; ++k) tasks.push_back({m, s, d, uint64_t(k)});
@@ -161,7 +164,7 @@ int run_all(int seeds, int jobs) {
             for (size_t i = size_t(j); i < tasks.size(); i += size_t(jobs)) {
                 const Task& t = tasks[i];
                 const Outcome o = play_round(GameSession::level_path(t.map, t.stage),
-                                             GameSession::DIFFICULTIES[size_t(t.difficulty)], t.seed);
+                                             GameSession::DIFFICULTIES[size_t(t.difficulty)], t.seed, max_waves);
                 std::fprintf(out, "%zu %d %d %.3f %.3f\n", i, o.won, o.stars, o.hp, o.seconds);
             }
             std::fclose(out);
@@ -198,7 +201,7 @@ int run_all(int seeds, int jobs) {
     for (const char* d : GameSession::DIFFICULTIES) std::printf(" | %-24s", d);
     std::printf("\n");
     std::vector<std::string> misses;
-    for (int m = 1; m <= GameSession::REGIONS; ++m) {
+    for (int m = first; m <= last; ++m) {
         double boss_score = 0.0, best_other = 0.0;
         for (int s = 1; s <= GameSession::STAGES; ++s) {
             const std::string path = GameSession::level_path(m, s);
@@ -209,7 +212,7 @@ int run_all(int seeds, int jobs) {
                 std::vector<int> st;
                 std::vector<double> hp, secs;
                 for (int k = 0; k < seeds; ++k) {
-                    const size_t i = size_t((((m - 1) * GameSession::STAGES + (s - 1)) * 4 + d) * seeds + k);
+                    const size_t i = size_t((((m - first) * GameSession::STAGES + (s - 1)) * 4 + d) * seeds + k);
                     wins[d] += results[i].won;
                     st.push_back(results[i].stars);
                     hp.push_back(results[i].hp);
@@ -251,7 +254,7 @@ int main(int argc, char** argv) {
     using namespace eld;
     if (argc < 2) return usage();
     if (std::string(argv[1]) == "--all") {
-        long long seeds = 3, jobs = std::max(1u, std::thread::hardware_concurrency());
+        long long seeds = 3, jobs = std::max(1u, std::thread::hardware_concurrency()), region = 0, waves = 0;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             if (i + 1 >= argc) return usage();
@@ -259,13 +262,17 @@ int main(int argc, char** argv) {
                 if (!parse_count(argv[++i], seeds) || seeds < 1) return usage();
             } else if (arg == "--jobs") {
                 if (!parse_count(argv[++i], jobs) || jobs < 1) return usage();
+            } else if (arg == "--waves") {
+                if (!parse_count(argv[++i], waves)) return usage();
+            } else if (arg == "--region") {
+                if (!parse_count(argv[++i], region) || region < 1 || region > GameSession::REGIONS) return usage();
             } else {
                 return usage();
             }
         }
         const char* root = std::getenv("ELD_CONTENT_DIR");
         engine::content().set_installed_root(root && *root ? root : std::filesystem::current_path().string());
-        return run_all(int(seeds), int(jobs));
+        return run_all(int(seeds), int(jobs), int(region), int(waves));
     }
     LevelSetup setup;
     setup.from_session = false;
