@@ -115,7 +115,7 @@ STAGES = [
     S(region=5, stage=3, name="Schlackenhang", desc="Am Hang des Feuerbergs teilen sich die Wege.",
       portals="S0.3", routes=2, chokes=2, water="none", bends=2, seed=53, min_length=32),
     S(region=5, stage=4, name="Kraterrand", desc="Am Rand des Kraters brodelt es.\nAus zwei Portalen im Osten kommen die Feinde.",
-      portals="E0.25,E0.75", citadel="W", routes=2, chokes=0, water="none", bends=2, seed=54, min_length=36),
+      portals="E0.25,E0.75", citadel="W", routes=2, chokes=1, water="none", bends=3, seed=54),
     S(region=5, stage=5, name="Feuerberg", desc="Im Schlund des Feuerbergs.\nDer Lavariese erwacht.",
       portals="W0.15,W0.5,W0.85", routes=3, chokes=1, water="river_v", bends=2, seed=55),
     # --- 6 swamp: fog and mud
