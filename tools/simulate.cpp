@@ -4,6 +4,7 @@
 //   simulate MAP [--difficulty D] [--seed N] [--waves K] [--endless] [--state-hash] [--record FILE]
 //                [--save-at K --dir DIR | --resume --dir DIR]
 //   simulate [MAP] --replay FILE [--state-hash]
+//   simulate --all [--seeds N] [--jobs J] [--region R] [--waves K]
 //
 // MAP is a content path such as data/levels/map_01_sonnental. Content comes from $ELD_CONTENT_DIR or
 // the working directory; the progress store lives in a temporary folder removed at the end.
@@ -16,8 +17,17 @@
 // --save-at K stops the round the moment wave K begins, leaving round.cfg (and the bot's own state in
 // simulate.cfg) in DIR; --resume plays on from there. The save holds the whole field as the wave
 // began, so the resumed run prints the uninterrupted one's lines from wave K on, state hashes too.
+//
+// --all plays every stage of the campaign on every difficulty with seeds 1..N (default 3) and prints
+// the balance table: per stage and difficulty the wins of N, the median stars, the median citadel hit
+// points left and the median round time at 1x, then every stage that misses a balance goal. The
+// rounds run in J worker processes (default: one per core); each round starts from a fresh progress
+// store, so the table does not depend on how the rounds are shared out. --region R plays one region,
+// --waves K only the first K waves of each stage (a quick look; the goals then mean little).
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +35,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/cfg_file.h"
 #include "engine/core/content_overlay.h"
@@ -48,7 +60,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: simulate MAP [--difficulty easy|normal|hard|extreme] [--seed N] [--waves K] [--endless]\n"
                  "                    [--state-hash] [--record FILE] [--save-at K --dir DIR | --resume --dir DIR]\n"
-                 "       simulate [MAP] --replay FILE [--state-hash]\n");
+                 "       simulate [MAP] --replay FILE [--state-hash]\n"
+                 "       simulate --all [--seeds N] [--jobs J] [--region R] [--waves K]\n");
     return 2;
 }
 
@@ -71,11 +84,195 @@ struct WaveLine {
     int reached = 0;
 };
 
+// One round of the balance table.
+struct Outcome {
+    int won = 0;
+    int stars = 0;
+    double hp = 0.0;
+    double seconds = 0.0;
+};
+
+Outcome play_round(const std::string& map, const std::string& difficulty, uint64_t seed, int max_waves) {
+    using namespace eld;
+    // Every round from a fresh progress store: what one round books never changes the next.
+    std::error_code ec;
+    std::filesystem::remove(engine::UserFiles::full_path("progress.cfg"), ec);
+    std::filesystem::remove(engine::UserFiles::full_path("round.cfg"), ec);
+    Progress::reload();
+    LevelSetup setup;
+    setup.from_session = false;
+    setup.map = map;
+    setup.difficulty = difficulty;
+    setup.seed = seed;
+    setup.max_waves = max_waves;
+    NullPresenter presenter;
+    Level level(presenter, setup);
+    BuildBot bot(level);
+    while (!level.is_over() && level.game_time() < MAX_SECONDS) {
+        bot.think(Level::STEP);
+        level.update(Level::STEP);
+    }
+    Outcome o;
+    o.won = level.is_won() ? 1 : 0;
+    o.stars = o.won ? level.stars() : 0;
+    o.hp = level.citadel->hp();
+    o.seconds = level.game_time();
+    return o;
+}
+
+template <typename T>
+T median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? T{} : v[v.size() / 2];
+}
+
+int run_all(int seeds, int jobs, int region, int max_waves) {
+    using namespace eld;
+    struct Task {
+        int map, stage, difficulty;
+        uint64_t seed;
+    };
+    std::vector<Task> tasks;
+    const int first = region > 0 ? region : 1, last = region > 0 ? region : GameSession::REGIONS;
+    for (int m = first; m <= last; ++m)
+        for (int s = 1; s <= GameSession::STAGES; ++s)
+            for (int d = 0; d < int(GameSession::DIFFICULTIES.size()); ++d)
+                for (int k = 1; k <= seeds; ++k) tasks.push_back({m, s, d, uint64_t(k)});
+    std::string tmpl = (std::filesystem::temp_directory_path() / "eldspire-simulate-all-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+        std::fprintf(stderr, "simulate: cannot make a temporary folder\n");
+        return 1;
+    }
+    jobs = std::max(1, std::min<int>(jobs, int(tasks.size())));
+    // Worker processes, not threads: the progress store, the content caches and the shared random
+    // source are one per process, and each worker needs its own.
+    std::vector<pid_t> workers;
+    for (int j = 0; j < jobs; ++j) {
+        const std::string dir = tmpl + "/w" + std::to_string(j);
+        std::filesystem::create_directories(dir);
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            std::fprintf(stderr, "simulate: cannot start a worker\n");
+            return 1;
+        }
+        if (pid == 0) {
+            engine::UserFiles::set_root(dir);
+            std::FILE* out = std::fopen((dir + "/results.txt").c_str(), "w");
+            if (!out) ::_exit(1);
+            for (size_t i = size_t(j); i < tasks.size(); i += size_t(jobs)) {
+                const Task& t = tasks[i];
+                const Outcome o = play_round(GameSession::level_path(t.map, t.stage),
+                                             GameSession::DIFFICULTIES[size_t(t.difficulty)], t.seed, max_waves);
+                std::fprintf(out, "%zu %d %d %.3f %.3f\n", i, o.won, o.stars, o.hp, o.seconds);
+            }
+            std::fclose(out);
+            ::_exit(0);
+        }
+        workers.push_back(pid);
+    }
+    bool failed = false;
+    for (pid_t pid : workers) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    }
+    std::vector<Outcome> results(tasks.size());
+    std::vector<bool> seen(tasks.size(), false);
+    for (int j = 0; j < jobs; ++j) {
+        std::ifstream in(tmpl + "/w" + std::to_string(j) + "/results.txt");
+        size_t i = 0;
+        Outcome o;
+        while (in >> i >> o.won >> o.stars >> o.hp >> o.seconds)
+            if (i < results.size()) {
+                results[i] = o;
+                seen[i] = true;
+            }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    if (failed || std::find(seen.begin(), seen.end(), false) != seen.end()) {
+        std::fprintf(stderr, "simulate: a worker stopped before its last round\n");
+        return 1;
+    }
+
+    // One row per stage, one column per difficulty: wins/N, median stars, median hp left, median time.
+    std::printf("%-28s", "stage");
+    for (const char* d : GameSession::DIFFICULTIES) std::printf(" | %-24s", d);
+    std::printf("\n");
+    std::vector<std::string> misses;
+    for (int m = first; m <= last; ++m) {
+        double boss_score = 0.0, best_other = 0.0;
+        for (int s = 1; s <= GameSession::STAGES; ++s) {
+            const std::string path = GameSession::level_path(m, s);
+            std::printf("%-28s", path.substr(path.rfind('/') + 1).c_str());
+            int wins[4] = {}, stars[4] = {};
+            double longest = 0.0, hp_normal = 0.0, hp_hard = 0.0;
+            for (int d = 0; d < 4; ++d) {
+                std::vector<int> st;
+                std::vector<double> hp, secs;
+                for (int k = 0; k < seeds; ++k) {
+                    const size_t i = size_t((((m - first) * GameSession::STAGES + (s - 1)) * 4 + d) * seeds + k);
+                    wins[d] += results[i].won;
+                    st.push_back(results[i].stars);
+                    hp.push_back(results[i].hp);
+                    secs.push_back(results[i].seconds);
+                    longest = std::max(longest, results[i].seconds);
+                }
+                stars[d] = median(st);
+                const double t = median(secs);
+                if (d == 1) hp_normal = median(hp);
+                if (d == 2) hp_hard = median(hp);
+                std::printf(" | %d/%d  %d*  hp %4.0f  %2d:%02d", wins[d], seeds, stars[d], median(hp), int(t) / 60,
+                            int(t) % 60);
+            }
+            std::printf("\n");
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (wins[1] < seeds || stars[1] < 2) misses.push_back(name + ": not won with 2-3 stars on normal");
+            if (wins[3] > 0) misses.push_back(name + ": won on extreme");
+            if (stars[0] < stars[1] || stars[1] < stars[2])
+                misses.push_back(name + ": stars not easy >= normal >= hard");
+            if (longest > 12.0 * 60.0) misses.push_back(name + ": longer than 12 minutes");
+            // How hard a stage is: fewer wins and less citadel left on hard, then on normal.
+            const double score = (seeds - wins[2]) * 10000.0 + (1000.0 - hp_hard) * 10.0 + (1000.0 - hp_normal);
+            if (s == GameSession::STAGES)
+                boss_score = score;
+            else
+                best_other = std::max(best_other, score);
+        }
+        if (boss_score < best_other)
+            misses.push_back(GameSession::level_path(m, GameSession::STAGES) + ": not the hardest stage of its region");
+    }
+    if (misses.empty()) std::printf("every goal met\n");
+    for (const std::string& line : misses) std::printf("goal missed: %s\n", line.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace eld;
     if (argc < 2) return usage();
+    if (std::string(argv[1]) == "--all") {
+        long long seeds = 3, jobs = std::max(1u, std::thread::hardware_concurrency()), region = 0, waves = 0;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (i + 1 >= argc) return usage();
+            if (arg == "--seeds") {
+                if (!parse_count(argv[++i], seeds) || seeds < 1) return usage();
+            } else if (arg == "--jobs") {
+                if (!parse_count(argv[++i], jobs) || jobs < 1) return usage();
+            } else if (arg == "--waves") {
+                if (!parse_count(argv[++i], waves)) return usage();
+            } else if (arg == "--region") {
+                if (!parse_count(argv[++i], region) || region < 1 || region > GameSession::REGIONS) return usage();
+            } else {
+                return usage();
+            }
+        }
+        const char* root = std::getenv("ELD_CONTENT_DIR");
+        engine::content().set_installed_root(root && *root ? root : std::filesystem::current_path().string());
+        return run_all(int(seeds), int(jobs), int(region), int(waves));
+    }
     LevelSetup setup;
     setup.from_session = false;
     int first = 1;

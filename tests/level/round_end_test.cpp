@@ -1,6 +1,7 @@
 // Index: booking once (table) · continue · give up · next stage · rune doubling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -211,16 +212,29 @@ TEST_F(RoundEndTest, NextStageIsOfferedOnlyWhenOpenAndKeepsAnOpenDifficulty) {
         int next_map, next_stage;
         const char* label;
         const char* played_on;
+        bool without_maps = false;
     };
     const Case cases[] = {
         {"stage 2 leads to stage 3", 1, 2, "normal", true, 1, 3, "▶ Nächstes Level", "normal"},
         {"stage 1 of region 1 leads to stage 2", 1, 1, "normal", true, 1, 2, "▶ Nächstes Level", "normal"},
-        {"a stage whose map is not in the content leads nowhere", 3, 5, "normal", false, 0, 0, "", ""},
+        {"region 3's boss stage leads to region 4", 3, 5, "normal", true, 4, 1, "🗺 Nächste Karte", "normal"},
+        // Played on a content root that holds the round's fixtures and no stage maps.
+        {"a stage whose map is not in the content leads nowhere", 3, 5, "normal", false, 0, 0, "", "", true},
         {"region 10's boss stage leads nowhere", 10, 5, "normal", false, 0, 0, "", ""},
         {"a locked difficulty falls back to normal", 1, 2, "hard", true, 1, 3, "▶ Nächstes Level", "normal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        TempDir bare;
+        if (c.without_maps) {
+            std::filesystem::create_directories(bare.file("tests/scenarios"));
+            std::filesystem::create_directories(bare.file("data"));
+            std::filesystem::copy(std::string(ELD_SOURCE_DIR) + "/tests/scenarios/content",
+                                  bare.file("tests/scenarios/content"), std::filesystem::copy_options::recursive);
+            std::filesystem::copy(std::string(ELD_SOURCE_DIR) + "/data/difficulty", bare.file("data/difficulty"),
+                                  std::filesystem::copy_options::recursive);
+        }
+        fresh_content(c.without_maps ? bare.path() : std::string(ELD_SOURCE_DIR));
         Progress::reset_for_tests();
         Progress::set_value("test", "all_maps", false);
         GameSession::start(c.map, c.difficulty, false, false, c.stage);

@@ -130,3 +130,25 @@ TEST(Simulate, AResumedRoundPlaysOnAsTheUninterruptedOne) {
     ASSERT_GT(want.size(), 10u);
     EXPECT_EQ(got, want);
 }
+
+// The balance table of one region (its first two waves, to be quick): a row per stage with a cell
+// per difficulty, and the same table whether one worker plays every round or three share them out.
+TEST(Simulate, TheBalanceTableDoesNotDependOnHowTheRoundsAreShared) {
+    const auto one = eld::test::run_tool("simulate", "--all --seeds 1 --region 1 --waves 2 --jobs 1", false);
+    ASSERT_EQ(one.exit_code, 0) << one.output;
+    const auto three = eld::test::run_tool("simulate", "--all --seeds 1 --region 1 --waves 2 --jobs 3", false);
+    EXPECT_EQ(three.output, one.output);
+    const auto lines = lines_of(one.output);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].rfind("stage", 0), 0u);
+    const char* const stages[] = {"m01_l1", "m01_l2", "m01_l3", "m01_l4", "map_01_sonnental"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[i + 1].rfind(stages[i], 0), 0u) << lines[i + 1];
+        size_t cells = 0;
+        for (size_t at = lines[i + 1].find(" | "); at != std::string::npos; at = lines[i + 1].find(" | ", at + 1))
+            ++cells;
+        EXPECT_EQ(cells, 4u) << lines[i + 1];
+    }
+    for (const char* bad : {"--all --seeds 0", "--all --region 11", "--all --jobs", "--all --fast"})
+        EXPECT_EQ(eld::test::run_tool("simulate", bad).exit_code, 2) << bad;
+}

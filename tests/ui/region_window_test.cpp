@@ -63,7 +63,7 @@ TEST_F(RegionWindowTest, ALockedRegionShowsWhyAndHidesItsControls) {
               "Gesperrt – schaffe zuerst alle 5 Level von Karte 1 (das letzte ist der Boss-Kampf).");
     EXPECT_FALSE(button(w, "start_button")->visible);
     EXPECT_FALSE(button(w, "stage_1")->visible_in_tree());
-    EXPECT_EQ(WorldMapScreen::place_caption(2), "🔒 2. Karte 2\ngesperrt");
+    EXPECT_EQ(WorldMapScreen::place_caption(2), "🔒 2. Dunkelwald\ngesperrt");
 }
 
 TEST_F(RegionWindowTest, ADoneRegionOpensOnTheBossWithEndlessAndCountsItsStars) {
@@ -117,11 +117,25 @@ TEST_F(RegionWindowTest, TheStartButtonHandsOverTheChoice) {
 
 TEST_F(RegionWindowTest, AStageWithoutAMapCannotBeStarted) {
     Progress::set_value("test", "all_maps", engine::CfgValue(true));
-    RegionWindow w;
-    w.open(7);
-    ASSERT_FALSE(engine::content().exists(engine::record_file("data/levels/m07_l1")));
-    EXPECT_FALSE(button(w, "start_button")->enabled());
-    EXPECT_EQ(WorldMapScreen::region_name(7), "Karte 7");
+    {
+        RegionWindow w;
+        w.open(7);
+        EXPECT_TRUE(button(w, "start_button")->enabled());
+        EXPECT_EQ(WorldMapScreen::region_name(7), "Sturmküste");
+    }
+    // Content without any stage maps.
+    test::TempDir bare;
+    engine::content().set_installed_root(bare.path());
+    engine::clear_record_caches();
+    {
+        RegionWindow w;
+        w.open(7);
+        ASSERT_FALSE(engine::content().exists(engine::record_file("data/levels/m07_l1")));
+        EXPECT_FALSE(button(w, "start_button")->enabled());
+        EXPECT_EQ(WorldMapScreen::region_name(7), "Karte 7");
+    }
+    engine::content().set_installed_root(ELD_SOURCE_DIR);
+    engine::clear_record_caches();
 }
 
 // The hero stands on the last region played; a store naming a locked one puts him on the last open one.
