@@ -27,6 +27,18 @@ Material& default_material() {
     return m;
 }
 
+// The material a shadow caster is drawn with: its own when the depth pass needs what it holds (a
+// texture or alpha cut, a billboard, a custom shader), else one of two shared plain ones.
+Material* shadow_material(Material& m) {
+    static Material one_sided, two_sided = [] {
+        Material two;
+        two.double_sided = true;
+        return two;
+    }();
+    if (m.texture || m.alpha_cut > 0.0f || m.billboard || m.shader || !m.params.empty()) return &m;
+    return m.double_sided ? &two_sided : &one_sided;
+}
+
 Material& broken_material() {
     static MaterialPtr m = make_fallback_material();
     return *m;
@@ -282,6 +294,7 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
         _append(r == 0 ? _opaque : (r == 1 ? _blended : _overlay), *it);
     }
     if (_sun && _sun->shadows) {
+        _caster_items.clear();
         for (const RenderQueue::Item* it : _sorted) {
             if (!it->cast_shadow || rank(it->material) != 0) continue;
             if (_culling && _light_frustum.outside(it->bounds)) {
@@ -290,16 +303,24 @@ void RenderDevice::_build_batches(RenderQueue& q, const Camera& cam, RenderStats
             }
             // A shape a few pixels big throws a shadow nobody sees.
             if (!it->group && _culling && _pixels_of(*it) < TOO_SMALL_SHADOW_PIXELS) continue;
+            RenderQueue::Item& caster = _caster_items.emplace_back(*it);
             // Shadows are soft and small on the screen: they take a coarser mesh.
-            if (it->mesh && it->mesh->lod) {
-                RenderQueue::Item coarser = *it;
-                for (int step = 0; step < _shadow_steps && coarser.mesh->lod; ++step)
-                    coarser.mesh = coarser.mesh->lod.get();
-                _append(_casters, coarser);
-                continue;
-            }
-            _append(_casters, *it);
+            for (int step = 0; step < _shadow_steps && caster.mesh && caster.mesh->lod; ++step)
+                caster.mesh = caster.mesh->lod.get();
+            // A depth-only draw ignores colour: shapes of every plain material share one batch.
+            caster.material = shadow_material(*caster.material);
         }
+        _caster_order.clear();
+        for (RenderQueue::Item& it : _caster_items) _caster_order.push_back(&it);
+        std::sort(_caster_order.begin(), _caster_order.end(),
+                  [](const RenderQueue::Item* a, const RenderQueue::Item* b) {
+                      uint32_t sa = a->material->shader ? a->material->shader->id() : 0;
+                      uint32_t sb = b->material->shader ? b->material->shader->id() : 0;
+                      if (sa != sb) return sa < sb;
+                      if (a->material != b->material) return a->material < b->material;
+                      return a->mesh < b->mesh;
+                  });
+        for (const RenderQueue::Item* it : _caster_order) _append(_casters, *it);
     }
     glBindBuffer(GL_ARRAY_BUFFER, _stream_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream.size() * sizeof(InstanceData)), _stream.data(), GL_STREAM_DRAW);

@@ -116,6 +116,9 @@ private:
     std::vector<Batch> _overlay;
     // Opaque shadow casters inside the light's volume, batched on their own.
     std::vector<Batch> _casters;
+    // Reused per frame: the shadow casters with their coarser meshes, in batching order.
+    std::vector<RenderQueue::Item> _caster_items;
+    std::vector<const RenderQueue::Item*> _caster_order;
     std::vector<const RenderQueue::Item*> _sorted;
     glm::mat4 _view_proj{1.0f};
     // Screen pixels one world unit covers at distance 1 from the eye (level of detail).
