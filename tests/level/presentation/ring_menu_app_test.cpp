@@ -61,6 +61,78 @@ std::optional<Spot> cell_near(const std::shared_ptr<const MapData>& map, Vec2 ui
     return best;
 }
 
+// Two archers at their top level stand side by side: tapping one offers the pair's master tower in the
+// ring, and two taps on that button (the second confirms) fuse them for its price into one tower.
+TEST(RingMenuApp, TwoTopLevelNeighboursAreFusedThroughTheRing) {
+    if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const int win_w = 1280, win_h = 720;
+    test::RoundWindow window(STAGE, win_w, win_h, true);
+    ASSERT_TRUE(window.started()) << window.problem();
+    engine::AppLoop& loop = window.loop();
+    auto map = engine::load_record<MapData>(STAGE);
+    ASSERT_TRUE(map);
+    const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
+    const auto spot = cell_near(map, ui, ui * 0.5f);
+    ASSERT_TRUE(spot);
+    MapGrid grid(map);
+    std::optional<Cell> beside;
+    for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1), Cell(1, 1), Cell(-1, -1), Cell(1, -1), Cell(-1, 1)})
+        if (!beside && grid.is_buildable(spot->cell + d)) beside = spot->cell + d;
+    ASSERT_TRUE(beside);
+
+    std::ostringstream js;
+    js << "[\n";
+    test::tap(js, 0.5, at_point(spot->screen));
+    test::tap(js, 0.8, R"("control": "ring_fusion_0")");
+    test::tap(js, 1.1, R"("control": "ring_fusion_0")");
+    js << R"({"at": 1.4, "type": "screenshot", "name": "ring_fused"})"
+       << "\n]\n";
+    test::TempDir dir;
+    dir.write("fuse.json", js.str());
+    std::string problem, error;
+    engine::ScriptRunner runner;
+    ASSERT_TRUE(runner.load(dir.file("fuse.json"), error)) << error;
+    ASSERT_TRUE(runner.install(loop.engine(), engine::ui_system(), test::screenshot_folder(), true, problem))
+        << problem;
+    double gold_before = -1.0;
+    int price = -1;
+    bool offered = false;
+    loop.add_frame_hook([&](double) {
+        auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+        if (!screen || !screen->level()) return;
+        Level& level = *screen->level();
+        if (gold_before < 0.0) {
+            level.economy.gold = 100000.0;
+            for (Cell c : {spot->cell, *beside}) {
+                TowerLogic* t = level.build_tower(level.towers_available.front(), c);
+                while (t && !t->is_max_level() && level.upgrade_tower(*t)) {
+                }
+            }
+            gold_before = level.economy.gold;
+            return;
+        }
+        if (!offered && screen->selected() && screen->hud()->tower_menu().is_open()) {
+            const auto options = level.fusion_options(*screen->selected());
+            offered = !options.empty() && options.front().ok;
+            if (offered) price = options.front().cost;
+        }
+    });
+    loop.screens().open(LevelScreen::NAME);
+    loop.run();
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    auto* screen = dynamic_cast<LevelScreen*>(loop.screens().current());
+    ASSERT_NE(screen, nullptr);
+    Level& level = *screen->level();
+    ASSERT_TRUE(offered);
+    // One master tower in the first tower's cell, the partner's cell free, the price paid.
+    ASSERT_EQ(level.towers.size(), 1u);
+    EXPECT_EQ(level.towers[0]->data->tier, TowerData::MASTER);
+    EXPECT_EQ(level.towers[0]->cell, spot->cell);
+    EXPECT_TRUE(level.grid->is_buildable(*beside));
+    EXPECT_NEAR(level.economy.gold, gold_before - price, 1e-6);
+    loop.screens().close_current();
+}
+
 TEST(RingMenuApp, TappedTowerIsUpgradedAndSoldThroughTheRingWithTheGoldFollowing) {
     if (!test::have_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const int win_w = 1280, win_h = 720;
