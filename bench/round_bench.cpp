@@ -497,8 +497,9 @@ void BM_WholeRound(benchmark::State& state) {
 BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
 
 // The busy frame with 30 traps of every kind laid along the routes: each frame they test the crowd
-// walking over them, and spent ones are repaired between frames so that the load stays.
-void BM_RoundFrameWithTraps(benchmark::State& state) {
+// walking over them, spent ones are repaired between frames so that the load stays, and a spell is
+// cast every second.
+void BM_RoundFrameWithTrapsAndSpells(benchmark::State& state) {
     BusyRound round(500, 100);
     Level& level = *round.level;
     std::vector<std::shared_ptr<TrapData>> kinds;
@@ -517,7 +518,11 @@ void BM_RoundFrameWithTraps(benchmark::State& state) {
         keep_traps();
         level.update(Level::STEP);
     }
-    long long frames = 0;
+    // And a spell every second of game time, lightning and meteor in turn, into the crowd.
+    SpellBook& book = *level.spellbook;
+    const std::shared_ptr<const SpellData> spells[] = {level.spell("lightning"), level.spell("meteor")};
+    const int every = static_cast<int>(1.0f / Level::STEP + 0.5f);
+    long long frames = 0, casts = 0;
     double seconds = 0.0;
     g_allocations = 0;
     round.presenter.flashes = 0;
@@ -525,9 +530,18 @@ void BM_RoundFrameWithTraps(benchmark::State& state) {
         state.PauseTiming();
         round.keep_load(300);
         keep_traps();
+        const bool cast_now = frames % every == 0;
+        const auto& spell = spells[(frames / every) % 2];
+        EnemyLogic* aim = level.enemies[static_cast<size_t>(frames * 13) % level.enemies.size()];
+        if (cast_now && spell) {
+            // Mana and cooldown are not what is measured here.
+            book.mana = SpellBook::MAX_MANA;
+            book.set_cooldown(*spell, 0.0f);
+        }
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         g_counting = true;
+        if (cast_now && spell && level.cast_spell(spell, aim->position())) ++casts;
         level.update(Level::STEP);
         g_counting = false;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -538,8 +552,9 @@ void BM_RoundFrameWithTraps(benchmark::State& state) {
     state.counters["hits_per_frame"] =
         static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
     state.counters["traps"] = static_cast<double>(level.traps.size());
+    state.counters["casts"] = static_cast<double>(casts);
     state.counters["monsters"] = static_cast<double>(level.enemies.size());
 }
-BENCHMARK(BM_RoundFrameWithTraps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundFrameWithTrapsAndSpells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

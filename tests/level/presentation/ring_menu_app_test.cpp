@@ -76,7 +76,8 @@ TEST(RingMenuApp, TwoTopLevelNeighboursAreFusedThroughTheRing) {
     ASSERT_TRUE(spot);
     MapGrid grid(map);
     std::optional<Cell> beside;
-    for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1), Cell(1, 1), Cell(-1, -1), Cell(1, -1), Cell(-1, 1)})
+    for (Cell d :
+         {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1), Cell(1, 1), Cell(-1, -1), Cell(1, -1), Cell(-1, 1)})
         if (!beside && grid.is_buildable(spot->cell + d)) beside = spot->cell + d;
     ASSERT_TRUE(beside);
 
