@@ -95,8 +95,8 @@ void Level::_on_enemy_event(EnemyLogic& m, const AbilityEvent& e) {
             _presenter.explosion(_at(e.pos, 0.0f), 0.6f, LAVA_RED);
             break;
         case AbilityEvent::EAT_TRAPS:
-            // The traps within the radius are eaten once traps stand on the routes.
             _presenter.explosion(_at(e.pos, 0.0f), e.radius, SAND);
+            eat_traps(e.pos, e.radius);
             break;
         case AbilityEvent::SANDSTORM:
             _sandstorm_timer = e.time;
