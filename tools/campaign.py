@@ -29,12 +29,10 @@ REGIONS = {
              mechanic_text="Sternenfeuer schlägt ein und beschädigt Türme · Sternenpfade: Feinde schneller"),
 }
 
-# Monsters by role. Every wave set names roles, and these ids fill them; region 1's monsters stand in
-# for all regions until the regional ones are part of the content. PLANNED says who should take each
-# role per region; set ROSTER = PLANNED (or one region's entry) and redraft the waves to switch.
+# Monsters by role. Every wave set names roles, and these ids fill them from the region's own
+# monsters (PLANNED); roles a region has no monster of keep region 1's.
 ROLES_REGION_1 = dict(swarm="goblin", runner="wolf_rider", bomber="goblin_bomber", brute="orc", flyer="harpy",
                       caster="shaman", boss="goblin_chief")
-ROSTER = {r: dict(ROLES_REGION_1) for r in range(2, 11)}
 PLANNED = {
     2: dict(ROLES_REGION_1, swarm="shroomling", brute="forest_troll", boss="mushroom_king"),
     3: dict(ROLES_REGION_1, swarm="skeleton", runner="ice_wolf", flyer="ghost", brute="ghost_knight",
@@ -52,6 +50,8 @@ PLANNED = {
     10: dict(ROLES_REGION_1, swarm="fire_imp", runner="shadow_runner", flyer="drake", brute="lava_golem",
              bomber="stone_golem", caster="ghost", boss="pyraxis"),
 }
+
+ROSTER = PLANNED
 
 BOSS_LEVELS = {1: "map_01_sonnental", 2: "map_02_wald", 3: "map_03_kristall", 4: "map_04_wueste",
                5: "map_05_vulkan"}

@@ -82,9 +82,10 @@ TEST_F(Campaign, EveryStageLoadsAndAgreesWithTheCatalogue) {
                     ASSERT_NE(g.enemy, nullptr) << map->wave_set;
                     EXPECT_TRUE(monsters.count("data/enemies/" + g.enemy->id)) << g.enemy->id;
                     EXPECT_LT(g.portal, map->portal_count()) << map->wave_set;
-                    boss = boss || g.enemy->rank == 2;
+                    boss = boss || g.enemy->is_boss();
                 }
             }
+            // Mini-bosses count as bosses: the first regions end on one.
             EXPECT_EQ(boss, s == GameSession::STAGES) << "a boss belongs to the boss stage, and only there";
         }
     }
