@@ -518,15 +518,20 @@ void LevelHud::update_spells(const SpellBook& book) {
     _place_wide_button();
 }
 
-bool LevelHud::is_over_spell_bar(Vec2 ui_pos) const {
-    if (!_spells_set) return false;
+Rect LevelHud::spell_bar_area() const {
+    if (!_spells_set) return Rect();
     Rect box = _spell_bar->rect();
     for (const SpellButton* b : _spell_buttons) {
         const Rect& r = b->rect();
         const Vec2 lo = glm::min(box.pos, r.pos), hi = glm::max(box.pos + box.size, r.pos + r.size);
         box = Rect(lo, hi - lo);
     }
-    return box.grown(10.0f).contains(ui_pos);
+    return box;
+}
+
+bool LevelHud::is_over_spell_bar(Vec2 ui_pos) const {
+    if (!_spells_set) return false;
+    return spell_bar_area().grown(10.0f).contains(ui_pos);
 }
 
 const std::string& LevelHud::mana_text() const { return _mana_bar->label().text(); }

@@ -129,6 +129,8 @@ public:
     void set_spells(const std::vector<std::shared_ptr<const SpellData>>& spells);
     void update_spells(const SpellBook& book);
     // Over the spell bar (every button grown by 10 px); false before set_spells.
+    // Where the spell bar and its buttons stand; empty before the spells are set.
+    engine::Rect spell_bar_area() const;
     bool is_over_spell_bar(Vec2 ui_pos) const;
     const std::vector<SpellButton*>& spell_buttons() const { return _spell_buttons; }
     const std::string& mana_text() const;

@@ -93,6 +93,9 @@ void RingLayout::place(const Input& in, Result& out) {
         }
     };
 
+    const bool keep = !in.keep_out.empty();
+    const auto clear_of_hud = [&](const Rect& q) { return !keep || !q.overlaps(in.keep_out); };
+
     // The absolute rectangles for a centre; false when a rule is broken.
     const auto settle = [&](const Relative& r, Shape s, Vec2 c, Result& res) {
         res.centre = c;
@@ -115,7 +118,7 @@ void RingLayout::place(const Input& in, Result& out) {
             }
             t.pos.x = clamp_or_middle(t.pos.x, safe.left(), safe.right() - tsize.x);
             res.title = t;
-            ok = ok && t.inside(safe);
+            ok = ok && t.inside(safe) && clear_of_hud(t);
             for (int i = 0; i < r.fusion_count; ++i) ok = ok && !t.overlaps(res.fusions[size_t(i)]);
             ok = ok && !t.grown(OBJECT_RADIUS).contains(in.object);
         } else {
@@ -124,11 +127,11 @@ void RingLayout::place(const Input& in, Result& out) {
         for (int i = 0; i < RING_SLOTS; ++i) {
             if (!in.shown[size_t(i)]) continue;
             const Rect& q = res.slots[size_t(i)];
-            ok = ok && q.inside(safe) && !q.grown(OBJECT_RADIUS).contains(in.object);
+            ok = ok && q.inside(safe) && clear_of_hud(q) && !q.grown(OBJECT_RADIUS).contains(in.object);
         }
         for (int i = 0; i < r.fusion_count; ++i) {
             const Rect& q = res.fusions[size_t(i)];
-            ok = ok && q.inside(safe) && !q.grown(OBJECT_RADIUS).contains(in.object);
+            ok = ok && q.inside(safe) && clear_of_hud(q) && !q.grown(OBJECT_RADIUS).contains(in.object);
         }
         return ok;
     };
@@ -138,45 +141,62 @@ void RingLayout::place(const Input& in, Result& out) {
     Result trial;
     Relative rel;
     const bool pref_left = in.left_handed;
-    for (int side = 0; side < (n > 0 ? 2 : 1); ++side) {
-        for (int above = 0; above < (has_title ? 2 : 1); ++above) {
-            const Shape s{above == 1, side == 0 ? pref_left : !pref_left};
-            build(s, rel);
-            const Vec2 lo(safe.left() - rel.lo.x, safe.top() - rel.lo.y);
-            const Vec2 hi(safe.right() - rel.hi.x, safe.bottom() - rel.hi.y);
-            const auto clamp_c = [&](Vec2 p) {
-                return Vec2(clamp_or_middle(p.x, lo.x, hi.x), clamp_or_middle(p.y, lo.y, hi.y));
-            };
-            // The other side and the title on top cost a little: the usual look wins when it fits.
-            const float penalty = (side == 1 ? 60.0f : 0.0f) + (above == 1 ? 30.0f : 0.0f);
-            const auto consider = [&](Vec2 c) {
-                if (!settle(rel, s, c, trial)) return;
-                const float score = glm::length(c - in.object) + penalty;
-                if (score < best) {
-                    best = score;
-                    out = trial;
-                    found = true;
-                }
-            };
-            const Vec2 base = clamp_c(in.object);
-            consider(base);
-            // Pushed against an edge the ring may come to lie over the object: move it on until
-            // the covering piece clears the object, to either side.
-            settle(rel, s, base, trial);
-            const float m = OBJECT_RADIUS + 1.0f;
-            const auto away = [&](const Rect& q) {
-                if (!q.grown(OBJECT_RADIUS).contains(in.object)) return;
-                const Vec2 o = in.object;
-                consider(clamp_c(base + Vec2(o.x - q.left() + m, 0.0f)));
-                consider(clamp_c(base + Vec2(o.x - q.right() - m, 0.0f)));
-                consider(clamp_c(base + Vec2(0.0f, o.y - q.top() + m)));
-                consider(clamp_c(base + Vec2(0.0f, o.y - q.bottom() - m)));
-            };
-            const Result covered = trial;
-            for (int i = 0; i < RING_SLOTS; ++i)
-                if (in.shown[size_t(i)]) away(covered.slots[size_t(i)]);
-            for (int i = 0; i < covered.fusion_count; ++i) away(covered.fusions[size_t(i)]);
-            if (has_title) away(covered.title);
+    // Moves one step past what a piece covers (the object, the kept part of the HUD); a ring near
+    // the spell bar may need two such steps, tried only when one found nothing.
+    for (int depth = 1; depth <= (keep ? 2 : 1) && !found; ++depth) {
+        for (int side = 0; side < (n > 0 ? 2 : 1); ++side) {
+            for (int above = 0; above < (has_title ? 2 : 1); ++above) {
+                const Shape s{above == 1, side == 0 ? pref_left : !pref_left};
+                build(s, rel);
+                const Vec2 lo(safe.left() - rel.lo.x, safe.top() - rel.lo.y);
+                const Vec2 hi(safe.right() - rel.hi.x, safe.bottom() - rel.hi.y);
+                const auto clamp_c = [&](Vec2 p) {
+                    return Vec2(clamp_or_middle(p.x, lo.x, hi.x), clamp_or_middle(p.y, lo.y, hi.y));
+                };
+                // The other side and the title on top cost a little: the usual look wins when it fits.
+                const float penalty = (side == 1 ? 60.0f : 0.0f) + (above == 1 ? 30.0f : 0.0f);
+                const auto consider = [&](Vec2 c) {
+                    if (!settle(rel, s, c, trial)) return;
+                    const float score = glm::length(c - in.object) + penalty;
+                    if (score < best) {
+                        best = score;
+                        out = trial;
+                        found = true;
+                    }
+                };
+                const float m = OBJECT_RADIUS + 1.0f;
+                const auto explore = [&](auto& self, Vec2 base, int steps) -> void {
+                    consider(base);
+                    if (steps == 0) return;
+                    Result covered;
+                    settle(rel, s, base, covered);
+                    const auto step = [&](Vec2 d) { self(self, clamp_c(base + d), steps - 1); };
+                    const auto past = [&](const Rect& q) {
+                        // Pushed against an edge the ring may come to lie over the object: move it
+                        // on until the covering piece clears the object, to either side.
+                        if (q.grown(OBJECT_RADIUS).contains(in.object)) {
+                            const Vec2 o = in.object;
+                            step(Vec2(o.x - q.left() + m, 0.0f));
+                            step(Vec2(o.x - q.right() - m, 0.0f));
+                            step(Vec2(0.0f, o.y - q.top() + m));
+                            step(Vec2(0.0f, o.y - q.bottom() - m));
+                        }
+                        // Over the kept part of the HUD: past it, below, above or to the side.
+                        if (!clear_of_hud(q)) {
+                            const Rect& k = in.keep_out;
+                            step(Vec2(0.0f, k.bottom() - q.top() + GAP));
+                            step(Vec2(0.0f, k.top() - q.bottom() - GAP));
+                            step(Vec2(k.right() - q.left() + GAP, 0.0f));
+                            step(Vec2(k.left() - q.right() - GAP, 0.0f));
+                        }
+                    };
+                    for (int i = 0; i < RING_SLOTS; ++i)
+                        if (in.shown[size_t(i)]) past(covered.slots[size_t(i)]);
+                    for (int i = 0; i < covered.fusion_count; ++i) past(covered.fusions[size_t(i)]);
+                    if (has_title) past(covered.title);
+                };
+                explore(explore, clamp_c(in.object), depth);
+            }
         }
     }
     if (found) {

@@ -40,6 +40,9 @@ public:
         int fusions = 0;
         // The title block; a zero height leaves it out.
         Vec2 title{800.0f, 0.0f};
+        // A part of the HUD inside the safe area that the menu must leave free (the spell bar);
+        // empty for none.
+        engine::Rect keep_out;
     };
     struct Result {
         Vec2 centre{0.0f};

@@ -178,6 +178,13 @@ void TowerMenu::set_center(Vec2 object) {
     if (is_open()) _relayout();
 }
 
+void TowerMenu::set_keep_out(const engine::Rect& area) {
+    const engine::Rect& was = _input.keep_out;
+    if (was.pos == area.pos && was.size == area.size) return;
+    _input.keep_out = area;
+    if (is_open()) _relayout();
+}
+
 void TowerMenu::_relayout() {
     _input.object = _object;
     _input.screen = ui_system().root().size();

@@ -52,6 +52,8 @@ public:
     bool is_open() const { return _root->visible; }
     // Moves the menu to the selection's screen point (called every frame, the camera moves).
     void set_center(Vec2 object);
+    // A part of the HUD the menu leaves free (the spell bar); an empty rectangle for none.
+    void set_keep_out(const engine::Rect& area);
     // The height of the ring and fusion buttons: at least THUMB (a phone's display may ask for more).
     void set_button_height(float height);
 

@@ -357,5 +357,41 @@ TEST(RingLayout, NeverCoversTheObjectAnywhereOnTheScreen) {
     }
 }
 
+// The spell bar stands inside the safe area on the hand's side: a tower anywhere near it (not under
+// it) gets a ring that leaves every spell button free, and still does not cover the tower.
+TEST(RingLayout, LeavesTheSpellBarFreeOnEitherSide) {
+    for (bool left : {false, true}) {
+        RingLayout::Input in;
+        in.screen = Vec2(2400, 1080);
+        in.left_handed = left;
+        in.button.y = TowerMenu::THUMB;
+        in.fusion_button.y = TowerMenu::THUMB;
+        in.title = Vec2(TowerMenu::TITLE_WIDTH, 190.0f);
+        // Two columns of spell buttons under the gold (left hand) or under the speed row (right).
+        in.keep_out = left ? Rect(Vec2(20, 150), Vec2(150, 330)) : Rect(Vec2(2230, 116), Vec2(150, 330));
+        RingLayout::Result out;
+        int unclean = 0;
+        for (float x = 0; x <= 800.0f; x += 40.0f) {
+            for (float y = 160.0f; y <= 700.0f; y += 40.0f) {
+                in.object = Vec2(left ? x : in.screen.x - x, y);
+                // A tower under the bar cannot be tapped: the bar takes the tap.
+                if (in.keep_out.grown(40.0f).contains(in.object)) continue;
+                RingLayout::place(in, out);
+                if (!out.clean) {
+                    ++unclean;
+                    ADD_FAILURE() << "no clean ring at " << in.object.x << "," << in.object.y << " left " << left;
+                    continue;
+                }
+                for (const Rect& r : out.slots) {
+                    EXPECT_FALSE(r.overlaps(in.keep_out)) << x << "," << y << " left " << left;
+                    EXPECT_FALSE(r.contains(in.object)) << x << "," << y;
+                }
+                EXPECT_FALSE(out.title.overlaps(in.keep_out)) << x << "," << y << " left " << left;
+            }
+        }
+        EXPECT_EQ(unclean, 0) << "left " << left;
+    }
+}
+
 }  // namespace
 }  // namespace eld

@@ -539,6 +539,8 @@ void LevelScreen::_follow_selection() {
     if (!_hud || !_hud->tower_menu().is_open()) return;
     const auto anchor = _selection_anchor();
     if (!anchor) return;
+    // The ring leaves the spell bar free to tap.
+    _hud->tower_menu().set_keep_out(_hud->spell_bar_area());
     // Behind the camera the point has no screen place; the menu stays where it was.
     if (const auto at = _project(*anchor)) _hud->tower_menu().set_center(*at);
 }
