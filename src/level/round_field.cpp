@@ -175,6 +175,8 @@ bool RoundSave::_field_ok(const engine::CfgFile& cfg, const Level& level) {
     }
     CitadelState citadel_probe = *level.citadel;
     if (!load_text(citadel_probe, cfg.get_text(SECTION, "citadel_state"))) return false;
+    MapMechanics mechanics_probe = *level.mechanics;
+    if (!load_text(mechanics_probe, cfg.get_text(SECTION, "mechanics_state"))) return false;
     engine::StateReader round(cfg.get_text(SECTION, "round_state"));
     RoundValues values;
     values.visit(round);

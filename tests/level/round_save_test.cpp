@@ -180,6 +180,8 @@ TEST_F(RoundSaveTest, BadSavesAreRefusedKeptAsideAndAFreshRoundStarts) {
          "", "Spielstand nennt einen unbekannten Turm – neue Runde."},
         {"field cut short", [](engine::CfgFile& c) { c.set("round", "round_state", "00ff"); }, "",
          "Spielstand beschädigt – neue Runde."},
+        {"map mechanics cut short", [](engine::CfgFile& c) { c.set("round", "mechanics_state", "0a"); }, "",
+         "Spielstand beschädigt – neue Runde."},
         {"unknown monster on the field",
          [](engine::CfgFile& c) {
              engine::CfgValue::Record m;
