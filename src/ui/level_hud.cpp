@@ -53,8 +53,8 @@ void LevelHud::_build_spell_bar() {
     _spell_bar->stretch_columns = false;
     _spell_bar->mouse_filter = MouseFilter::IGNORE;
     if (_left_handed) {
-        // Below gold and mana, in reach of the left thumb.
-        _spell_bar->place(Anchor::TOP_LEFT, Vec2(0.0f), Vec2(20.0f, 200.0f));
+        // Below gold and mana (the mana bar ends about 245 down), in reach of the left thumb.
+        _spell_bar->place(Anchor::TOP_LEFT, Vec2(0.0f), Vec2(20.0f, 262.0f));
     } else {
         _spell_bar->place(Anchor::TOP_RIGHT, Vec2(0.0f), Vec2(20.0f, 116.0f));
         _spell_bar->grow_h = Grow::BEGIN;

@@ -131,6 +131,7 @@ public:
     // Over the spell bar (every button grown by 10 px); false before set_spells.
     // Where the spell bar and its buttons stand; empty before the spells are set.
     engine::Rect spell_bar_area() const;
+    const engine::ProgressBar& mana_bar() const { return *_mana_bar; }
     bool is_over_spell_bar(Vec2 ui_pos) const;
     const std::vector<SpellButton*>& spell_buttons() const { return _spell_buttons; }
     const std::string& mana_text() const;

@@ -480,7 +480,8 @@ TEST_P(HandLayout, SpellBarSideFollowsHandAndOverlayFollowsTowers) {
         const auto& bar = hud.spell_bar()->rect();
         if (c.left) {
             EXPECT_NEAR(bar.pos.x, 20.0f, 0.5f);
-            EXPECT_NEAR(bar.pos.y, 200.0f, 0.5f);
+            // Under the gold and the mana bar, never over them.
+            EXPECT_GE(bar.pos.y, hud.mana_bar().rect().bottom());
         } else {
             EXPECT_NEAR(bar.pos.x + bar.size.x, ui.x - 20.0f, 0.5f);
             EXPECT_NEAR(bar.pos.y, 116.0f, 0.5f);
