@@ -153,9 +153,9 @@ def join(points, last_mode=""):
     return [(round(x * 2) / 2, round(y * 2) / 2) for x, y in clean]
 
 
-def edge_point(spec, w, h, inset):
-    side = spec[0]
-    frac = float(spec[1:]) if len(spec) > 1 else 0.5
+def edge_point(where, w, h, inset):
+    side = where[0]
+    frac = float(where[1:]) if len(where) > 1 else 0.5
     if side == "W":
         return (inset, EDGE + 2.3 + frac * (h - 2 * (EDGE + 2.3)))
     if side == "E":
