@@ -346,6 +346,11 @@ std::vector<std::function<void()>>& cache_clears() {
     return clears;
 }
 
+LoadedTextsHook& loaded_texts_hook() {
+    static LoadedTextsHook hook;
+    return hook;
+}
+
 void register_cache_clear(std::function<void()> clear) { cache_clears().push_back(std::move(clear)); }
 
 std::vector<const void*>& records_loading() {
@@ -369,31 +374,42 @@ struct RegistryEntry {
     std::string folder;
     std::string type_name;
     RecordRegistry::LoadFn load;
+    RecordRegistry::TextsFn texts;
 };
 std::vector<RegistryEntry>& registry() {
     static std::vector<RegistryEntry> entries;
     return entries;
 }
-}  // namespace
-
-void RecordRegistry::add(std::string folder, std::string type_name, LoadFn load) {
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    for (auto& e : registry())
-        if (e.folder == folder) {
-            e.type_name = std::move(type_name);
-            e.load = std::move(load);
-            return;
-        }
-    registry().push_back({std::move(folder), std::move(type_name), std::move(load)});
-}
-
-const RecordRegistry::LoadFn* RecordRegistry::find(std::string_view path, std::string* type_name) {
+const RegistryEntry* entry_for(std::string_view path) {
     const RegistryEntry* best = nullptr;
     for (const auto& e : registry()) {
         bool inside = path.size() > e.folder.size() && path.compare(0, e.folder.size(), e.folder) == 0 &&
                       path[e.folder.size()] == '/';
         if (inside && (!best || e.folder.size() > best->folder.size())) best = &e;
     }
+    return best;
+}
+}  // namespace
+
+void RecordRegistry::add(std::string folder, std::string type_name, LoadFn load, TextsFn texts) {
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    for (auto& e : registry())
+        if (e.folder == folder) {
+            e.type_name = std::move(type_name);
+            e.load = std::move(load);
+            e.texts = std::move(texts);
+            return;
+        }
+    registry().push_back({std::move(folder), std::move(type_name), std::move(load), std::move(texts)});
+}
+
+const RecordRegistry::TextsFn* RecordRegistry::texts(std::string_view path) {
+    const RegistryEntry* best = entry_for(path);
+    return best && best->texts ? &best->texts : nullptr;
+}
+
+const RecordRegistry::LoadFn* RecordRegistry::find(std::string_view path, std::string* type_name) {
+    const RegistryEntry* best = entry_for(path);
     if (!best) return nullptr;
     if (type_name) *type_name = best->type_name;
     return &best->load;

@@ -13,6 +13,7 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/json_util.h"
 #include "engine/core/math.h"
+#include "engine/core/translation.h"
 
 namespace eld::engine {
 
@@ -88,8 +89,17 @@ private:
 // The file that holds the record at a path: "data/towers/archer" -> "data/towers/archer.json".
 std::string record_file(std::string_view path);
 
+// A record type whose texts the language swaps lists them in `void visit_texts(TextFields&)`.
+template <class T>
+concept HasTextFields = requires(T& record, TextFields& fields) { record.visit_texts(fields); };
+
 namespace detail {
 std::optional<Json> load_record_json(const std::string& file);
+// Told of every record with texts loaded while it is set (a language other than the source is on),
+// with the function that shows the record's texts to a visitor.
+using VisitTexts = void (*)(void* record, TextFields& fields);
+using LoadedTextsHook = std::function<void(std::shared_ptr<void> record, VisitTexts visit)>;
+LoadedTextsHook& loaded_texts_hook();
 void register_cache_clear(std::function<void()> clear);
 // The records whose fields are being read right now, the innermost last.
 std::vector<const void*>& records_loading();
@@ -124,6 +134,10 @@ std::shared_ptr<T> load_record(std::string_view path) {
         record->load(reader);
     }
     detail::records_loading().pop_back();
+    if constexpr (HasTextFields<T>) {
+        if (auto& hook = detail::loaded_texts_hook())
+            hook(record, [](void* r, TextFields& fields) { static_cast<T*>(r)->visit_texts(fields); });
+    }
     return record;
 }
 
@@ -134,11 +148,25 @@ void clear_record_caches();
 class RecordRegistry {
 public:
     using LoadFn = std::function<bool(const std::string& path)>;
-    static void add(std::string folder, std::string type_name, LoadFn load);
+    // Loads the record at a path, shows its texts to the visitor and hands it back (none when it
+    // does not load), so the language can keep it while it holds its translated texts.
+    using TextsFn = std::function<std::shared_ptr<void>(const std::string& path, TextFields& fields)>;
+    static void add(std::string folder, std::string type_name, LoadFn load, TextsFn texts = {});
     template <class T>
     static void add(std::string folder, std::string type_name) {
-        add(std::move(folder), std::move(type_name), [](const std::string& p) { return load_record<T>(p) != nullptr; });
+        TextsFn texts;
+        if constexpr (HasTextFields<T>) {
+            texts = [](const std::string& p, TextFields& fields) -> std::shared_ptr<void> {
+                auto record = load_record<T>(p);
+                if (record) record->visit_texts(fields);
+                return record;
+            };
+        }
+        add(std::move(folder), std::move(type_name), [](const std::string& p) { return load_record<T>(p) != nullptr; },
+            std::move(texts));
     }
+    // The texts function of a record path's type (the same entry as `find`); null when it has none.
+    static const TextsFn* texts(std::string_view path);
     // The loader for a record path: the entry with the longest folder that contains the path.
     static const LoadFn* find(std::string_view path, std::string* type_name = nullptr);
     static void clear();

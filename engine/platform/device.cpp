@@ -1,5 +1,7 @@
 #include "engine/platform/device.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 
 namespace eld::engine {
@@ -31,6 +33,19 @@ bool Device::is_openable_url(const std::string& url) {
 bool Device::open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::string Device::language() {
+    std::string code;
+    // A desktop stand-in for the phone's language setting ("ELD_LANG=en ./play").
+    if (const char* forced = std::getenv("ELD_LANG"); forced && *forced) {
+        code = forced;
+    } else if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = locales[0].language;
+        SDL_free(locales);
+    }
+    for (char& c : code) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return code.size() >= 2 ? code.substr(0, 2) : std::string();
 }
 
 }  // namespace eld::engine

@@ -17,6 +17,9 @@ public:
     static float screen_dpi();
     // Screen pixels of that many density-independent pixels (dp, 1/160 inch).
     static float dp_to_px(float dp) { return dp * screen_dpi() / 160.0f; }
+    // The device's first preferred language as a two-letter code ("de", "en"); empty when unknown.
+    // $ELD_LANG, when set, stands in for it.
+    static std::string language();
     // True when open_url would accept the address.
     static bool is_openable_url(const std::string& url);
 };

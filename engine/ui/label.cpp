@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/translation.h"
 #include "engine/ui/text_engine.h"
 #include "engine/ui/theme.h"
 
@@ -30,13 +31,17 @@ void Label::set_text(std::string_view text) {
     _dirty = true;
 }
 
+const std::string& Label::shown_text() const { return Translation::t(_text); }
+
 void Label::_shape(float wrap_width) const {
     TextEngine& te = text_engine();
+    const uint32_t language = Translation::generation();
     if (!_dirty && _shaped_style.same_shape(_style) && _shaped_wrap == wrap_width && _shaped_scale == te.scale() &&
-        _layout.generation() == te.atlas().generation()) {
+        _layout.generation() == te.atlas().generation() && _shaped_language == language) {
         return;
     }
-    _layout.build(te, _text, _style, wrap_width);
+    _layout.build(te, shown_text(), _style, wrap_width);
+    _shaped_language = language;
     _shaped_style = _style;
     _shaped_wrap = wrap_width;
     _shaped_scale = te.scale();

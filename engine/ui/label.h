@@ -16,6 +16,8 @@ public:
     // Only a different text marks the label for shaping.
     void set_text(std::string_view text);
     const std::string& text() const { return _text; }
+    // The text as shown: its translation when the active language has one.
+    const std::string& shown_text() const;
     TextStyle& style() { return _style; }
     const TextStyle& style() const { return _style; }
     void set_size(float size) { _style.size = size; }
@@ -56,6 +58,7 @@ private:
     mutable TextStyle _shaped_style;
     mutable float _shaped_wrap = -1.0f;
     mutable float _shaped_scale = 0.0f;
+    mutable uint32_t _shaped_language = 0;
 };
 
 }  // namespace eld::engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -85,6 +86,10 @@ void CitadelData::load(engine::RecordReader& r) {
         if (a < 0.0f || a > 1.0f) r.problem("armor", "entries must lie between 0 and 1");
         a = std::clamp(a, 0.0f, 1.0f);
     }
+}
+
+void CitadelData::visit_texts(engine::TextFields& fields) {
+    fields.lines(level_texts);
 }
 
 }  // namespace eld

@@ -6,6 +6,7 @@ namespace eld {
 
 namespace engine {
 class RecordReader;
+class TextFields;
 }
 
 // The citadel's definition, loaded from "data/citadel/citadel": per-level tables (entry 0 for
@@ -57,6 +58,8 @@ public:
     const std::string& level_text(int level) const;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

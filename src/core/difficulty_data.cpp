@@ -1,6 +1,7 @@
 #include "src/core/difficulty_data.h"
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -32,6 +33,10 @@ void DifficultyData::load(engine::RecordReader& r) {
         r.problem("elite_bonus", "must lie in 0 to 1");
         elite_bonus = 0.0;
     }
+}
+
+void DifficultyData::visit_texts(engine::TextFields& fields) {
+    fields.text(display_name);
 }
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 
 namespace eld::engine {
 class RecordReader;
+class TextFields;
 }
 
 namespace eld {
@@ -23,6 +24,8 @@ struct DifficultyData {
     double elite_bonus = 0.0;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -135,6 +136,12 @@ void EnemyData::load(engine::RecordReader& r) {
     physical_taken = ranged(r, "physical_taken", physical_taken, 0.0f, 10.0f, "between 0 and 10");
     fire_taken = ranged(r, "fire_taken", fire_taken, 0.0f, 10.0f, "between 0 and 10");
     fly_height = r.real("fly_height", fly_height);
+}
+
+void EnemyData::visit_texts(engine::TextFields& fields) {
+    fields.text(display_name);
+    fields.text(tip);
+    fields.text(description);
 }
 
 }  // namespace eld

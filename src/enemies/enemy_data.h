@@ -7,6 +7,7 @@
 namespace eld {
 namespace engine {
 class RecordReader;
+class TextFields;
 }
 
 // The definition of one monster type, loaded from data/enemies/<id>. Balancing lives in the files;
@@ -84,6 +85,8 @@ public:
 
     // Reads the fields onto the defaults; out-of-range values are reported and clamped.
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 
     bool is_boss() const { return rank >= 1; }
     // Whether an ability id is one the game knows.

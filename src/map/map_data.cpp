@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -228,6 +229,14 @@ void MapData::load(engine::RecordReader& r) {
     }
     for (const MapProblem& p : problems()) r.problem(p.key, p.message);
     _make_safe();
+}
+
+void MapData::visit_texts(engine::TextFields& fields) {
+    fields.text(map_name);
+    fields.text(storm_name);
+    fields.text(hazard_name);
+    fields.text(description);
+    fields.text(mechanic_text);
 }
 
 }  // namespace eld

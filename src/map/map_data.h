@@ -10,6 +10,7 @@ namespace eld {
 
 namespace engine {
 class RecordReader;
+class TextFields;
 }
 
 // One content mistake in a map definition: the field it concerns and what is wrong with it.
@@ -120,6 +121,8 @@ public:
     // Reads the fields from a content file, reports the problems above and replaces what cannot
     // be played with safe values (see _make_safe).
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 
 private:
     // A broken size or cell size takes the default; lists and counts past their bounds are cut to

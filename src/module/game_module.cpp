@@ -2,9 +2,12 @@
 #include <memory>
 
 #include "engine/platform/app_loop.h"
+#include "engine/platform/device.h"
 #include "engine/platform/engine.h"
 #include "src/core/presentation/update_checker.h"
 #include "src/level/presentation/level_screen.h"
+#include "src/level/record_types.h"
+#include "src/progression/lang.h"
 #include "src/sound/presentation/sound_system.h"
 #include "src/sound/sfx.h"
 #include "src/ui/menu_screens.h"
@@ -15,6 +18,10 @@ extern "C" __attribute__((visibility("default"))) int eld_module_entry(eld::engi
     if (host_interface_version != eld::engine::ENGINE_INTERFACE_VERSION || !engine) {
         return eld::engine::ENGINE_INTERFACE_VERSION;
     }
+    // The language follows the device until the player chooses one; the record types let it find
+    // every content text to translate.
+    eld::Lang::set_device_language(eld::engine::Device::language());
+    eld::register_record_types();
     // The screens of the game register here as they are written.
     eld::register_level_screen(*engine->screens);
     eld::register_menu_screens(*engine->screens);

@@ -1,12 +1,9 @@
 #include "src/progression/progression_text.h"
 
+#include "engine/core/translation.h"
+
 namespace eld {
 namespace {
-
-ProgressionText::Lookup& lookup() {
-    static ProgressionText::Lookup fn;
-    return fn;
-}
 
 std::string fill_first(std::string_view tmpl, std::string_view value) {
     std::string out;
@@ -34,12 +31,7 @@ std::string fill_first(std::string_view tmpl, std::string_view value) {
 
 }  // namespace
 
-void ProgressionText::set_lookup(Lookup fn) { lookup() = std::move(fn); }
-
-std::string ProgressionText::t(std::string_view source) {
-    if (lookup()) return lookup()(source);
-    return std::string(source);
-}
+std::string ProgressionText::t(std::string_view source) { return engine::Translation::t(source); }
 
 std::string ProgressionText::fill(std::string_view source, long long number) {
     return fill_first(t(source), std::to_string(number));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/progression/progression_text.h"
 
 namespace eld {
@@ -75,6 +76,14 @@ void ResearchData::load(engine::RecordReader& r) {
         r.problem("last_minutes", "must be above 0");
         last_minutes = first_minutes;
     }
+}
+
+void ResearchData::visit_texts(engine::TextFields& fields) {
+    fields.text(group);
+    fields.text(display_name);
+    fields.text(description);
+    fields.text(milestone_10);
+    fields.text(milestone_20);
 }
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 
 namespace eld::engine {
 class RecordReader;
+class TextFields;
 }
 
 namespace eld {
@@ -44,6 +45,8 @@ struct ResearchData {
     std::string bonus_text(int level) const;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

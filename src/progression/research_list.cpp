@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -22,6 +23,11 @@ void ResearchList::load(engine::RecordReader& r) {
     for (const auto& d : entries)
         if (!d->requires_id.empty() && !seen.count(d->requires_id))
             r.problem("entries", "\"" + d->id + "\" requires unknown research \"" + d->requires_id + "\"");
+}
+
+void ResearchList::visit_texts(engine::TextFields& fields) {
+    for (auto& item : entries)
+        if (item) item->visit_texts(fields);
 }
 
 }  // namespace eld

@@ -11,6 +11,8 @@ struct ResearchList {
     std::vector<std::shared_ptr<ResearchData>> entries;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -48,6 +49,12 @@ void SpellData::load(engine::RecordReader& r) {
     unlocked_at_start = r.boolean("unlocked_at_start", unlocked_at_start);
     sound_cast = r.text("sound_cast", sound_cast);
     if (id.empty()) r.problem("id", "is missing");
+}
+
+void SpellData::visit_texts(engine::TextFields& fields) {
+    fields.text(display_name);
+    fields.text(short_name);
+    fields.text(description);
 }
 
 }  // namespace eld

@@ -5,6 +5,7 @@
 
 namespace eld::engine {
 class RecordReader;
+class TextFields;
 }
 
 namespace eld {
@@ -52,6 +53,8 @@ public:
     std::string sound_cast;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

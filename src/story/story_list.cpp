@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -22,6 +23,11 @@ void StoryList::load(engine::RecordReader& r) {
         }
         scenes.push_back(std::move(scene));
     }
+}
+
+void StoryList::visit_texts(engine::TextFields& fields) {
+    for (auto& item : scenes)
+        if (item) item->visit_texts(fields);
 }
 
 }  // namespace eld

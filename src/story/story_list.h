@@ -11,6 +11,8 @@ struct StoryList {
     std::vector<std::shared_ptr<StoryScene>> scenes;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

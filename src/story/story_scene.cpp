@@ -1,6 +1,7 @@
 #include "src/story/story_scene.h"
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -34,6 +35,12 @@ void StoryScene::load(engine::RecordReader& r) {
         if (lines[i].find('|') == std::string::npos || lines[i].find('|', lines[i].find('|') + 1) == std::string::npos)
             r.problem("lines", "line " + std::to_string(i + 1) + " is not of the form speaker|mood|text");
     }
+}
+
+void StoryScene::visit_texts(engine::TextFields& fields) {
+    fields.text(title);
+    fields.text(when);
+    fields.lines(lines);
 }
 
 }  // namespace eld

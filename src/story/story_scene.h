@@ -4,6 +4,7 @@
 
 namespace eld::engine {
 class RecordReader;
+class TextFields;
 }
 
 namespace eld {
@@ -34,6 +35,8 @@ struct StoryScene {
     StoryLine line(int i) const;
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

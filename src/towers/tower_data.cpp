@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -223,6 +224,15 @@ void TowerData::load(engine::RecordReader& r) {
     sound_build = r.text("sound_build", sound_build);
     sound_upgrade = r.text("sound_upgrade", sound_upgrade);
     sound_special = r.text("sound_special", sound_special);
+}
+
+void TowerData::visit_texts(engine::TextFields& fields) {
+    fields.text(display_name);
+    fields.text(short_name);
+    fields.text(description);
+    fields.text(effect_text);
+    fields.text(super_name);
+    fields.text(super_description);
 }
 
 }  // namespace eld

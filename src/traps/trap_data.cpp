@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -118,6 +119,12 @@ void TrapData::load(engine::RecordReader& r) {
         r.ignore("level_texts");
         level_texts.assign(static_cast<size_t>(levels), std::string());
     }
+}
+
+void TrapData::visit_texts(engine::TextFields& fields) {
+    fields.text(display_name);
+    fields.text(short_name);
+    fields.lines(level_texts);
 }
 
 }  // namespace eld

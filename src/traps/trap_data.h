@@ -7,6 +7,7 @@
 
 namespace eld::engine {
 class RecordReader;
+class TextFields;
 }
 
 namespace eld {
@@ -52,6 +53,8 @@ public:
     static float at(const std::vector<float>& list, int level);
 
     void load(engine::RecordReader& r);
+    // Shows the translated texts to the language's visitor.
+    void visit_texts(engine::TextFields& fields);
 };
 
 }  // namespace eld

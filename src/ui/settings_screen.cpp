@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle_button.h"
 #include "engine/ui/ui_root.h"
+#include "src/progression/lang.h"
 #include "src/progression/settings.h"
 #include "src/sound/sfx.h"
 #include "src/story/story.h"
@@ -83,14 +84,16 @@ SettingsScreen::SettingsScreen(std::string below) : _below(std::move(below)) {
         Settings::set_setting("left_handed", CfgValue(on));
         _set_info(LEFT_INFO);
     });
-    const int lang = Settings::lang() == "en" ? 1 : 0;
+    const int lang = Lang::current() == "en" ? 1 : 0;
     _choice(list, "🌍 Sprache", "lang", {"Deutsch", "English"}, lang, [this](int i) {
         const std::string id = i == 1 ? "en" : "de";
-        if ((Settings::lang() == "en" ? "en" : "de") == id) return;
-        Settings::set_setting("lang", CfgValue(id));
+        if (Lang::current() == id) return;
+        // A round keeps its language to its end; anywhere else the screens are built anew in it.
         if (_below.rfind("scenes/level/", 0) == 0) {
+            Settings::set_setting("lang", CfgValue(id));
             _set_info(LANG_ROUND_INFO);
         } else {
+            Lang::set_lang(id);
             language_changed.emit();
         }
     });

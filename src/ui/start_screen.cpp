@@ -12,6 +12,7 @@
 #include "engine/ui/confirm_dialog.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/ui_system.h"
+#include "src/progression/lang.h"
 #include "src/core/presentation/update_checker.h"
 #include "src/progression/daily_reward.h"
 #include "src/progression/progress.h"
@@ -122,6 +123,7 @@ std::string StartScreen::research_caption() {
 }
 
 void StartScreen::build(Control& screen) {
+    Lang::setup();
     Settings::apply();
     Sfx::music("menu");
     const int code = BuildSettings::get("eldspire/version_code");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/translation.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
@@ -38,11 +39,10 @@ TEST(GameSession, StartWithoutAStageStartsTheBossStage) {
 
 TEST(GameSession, DifficultyNamesAreTranslatedAndUnknownIdsShowAsThemselves) {
     EXPECT_EQ(GameSession::difficulty_name("extreme"), "Extrem");
-    ProgressionText::set_lookup(
-        [](std::string_view s) { return s == "Extrem" ? std::string("Extreme") : std::string(s); });
+    engine::Translation::set_table({{"Extrem", "Extreme"}});
     EXPECT_EQ(GameSession::difficulty_name("extreme"), "Extreme");
     EXPECT_EQ(GameSession::difficulty_name("nightmare"), "nightmare");
-    ProgressionText::set_lookup(nullptr);
+    engine::Translation::take_table();
 }
 
 TEST(GameSession, TheFourDifficultiesLoadAndGrowHarderInOrder) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/translation.h"
 #include "engine/core/cfg_file.h"
 #include "src/progression/game_session.h"
 #include "tests/progression/progression_fixture.h"
@@ -239,12 +240,9 @@ TEST_F(ProgressTest, WorkedExampleRegionThreeFirstWinWithThreeStars) {
 }
 
 TEST_F(ProgressTest, LinesAreTranslatedBeforeTheirNumbersAreFilledIn) {
-    ProgressionText::set_lookup([](std::string_view s) {
-        if (s == "Erster Sieg in diesem Level: +%d Bonus-Runen") return std::string("First win: +%d bonus runes");
-        return std::string(s);
-    });
+    engine::Translation::set_table({{"Erster Sieg in diesem Level: +%d Bonus-Runen", "First win: +%d bonus runes"}});
     RoundResult r = win(1, 1, "easy");
-    ProgressionText::set_lookup(nullptr);
+    engine::Translation::take_table();
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines[0], "First win: +15 bonus runes");
 }

@@ -2,6 +2,7 @@
 // A fresh user-data folder and a small research tree for every progression test.
 #include <gtest/gtest.h>
 
+#include "engine/core/translation.h"
 #include "engine/core/clock.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
@@ -41,7 +42,7 @@ protected:
         engine::ContentProblems::clear();
         Research::reload_definitions();
         Progress::reload();
-        ProgressionText::set_lookup(nullptr);
+        engine::Translation::take_table();
         engine::set_fake_wall_time(1'800'000'000);
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "src/progression/lang.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/level/round_save.h"
 #include "src/progression/game_session.h"
@@ -230,6 +231,7 @@ bool g_resume_next = false;
 }  // namespace
 
 void LevelScreen::_start_round() {
+    Lang::setup();
     LevelSetup setup = next_setup();
     setup.resume = setup.resume || g_resume_next;
     g_resume_next = false;
