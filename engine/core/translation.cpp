@@ -32,7 +32,7 @@ std::string grouped(unsigned long long value, char mark) {
     out.reserve(digits.size() + digits.size() / 3);
     const size_t lead = digits.size() % 3;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0) out += mark;
+        if (i > 0 && i >= lead && (i - lead) % 3 == 0) out += mark;
         out += digits[i];
     }
     return out;
