@@ -40,6 +40,8 @@ public:
     // Removes a layer (deferred to the end of the current event); the screen layer stays.
     void remove_layer(Control* root);
     int layer_count() const { return int(_layers.size()); }
+    // The root of a layer, 0 being the screen's (tests read what every layer shows).
+    const Control& layer(int i) const { return *_layers[size_t(i)].root; }
     // Empties the screen layer and drops every other layer (screen switch).
     void reset();
 

@@ -48,7 +48,8 @@ struct LinesSlot {
 
 struct State {
     std::string active;
-    std::string device;
+    // The source language until the platform tells the device's.
+    std::string device = "de";
     bool table_loaded = false;
     // The English table while German is active; inside the translation service while English is.
     Translation::Table table;

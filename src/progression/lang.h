@@ -31,7 +31,8 @@ public:
     // The translation of a text: its English text while English is active and the table has it.
     static std::string t(std::string_view text);
 
-    // The device language as the platform reports it ("de", "en", …); the module sets it at start.
+    // The device language as the platform reports it ("de", "en", …; "" unknown); the module sets it
+    // at start, and until then it counts as German.
     static void set_device_language(std::string code);
 
     // What loading the table skipped, one reason per entry (bad entries are logged too).

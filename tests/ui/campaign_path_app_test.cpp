@@ -29,66 +29,12 @@
 #include "src/ui/start_screen.h"
 #include "src/ui/world_map_screen.h"
 #include "tests/ui/menu_window.h"
+#include "tests/ui/path_script.h"
 
 namespace eld {
 namespace {
 
 const char* const STAGE = "data/levels/m01_l1";
-
-// Free cells beside the first stretch of the path, where every monster passes in range.
-std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {
-    std::vector<Cell> out;
-    const auto& route = grid.data().path_points;
-    for (float s = 0.3f; s < 0.9f && int(out.size()) < count; s += 0.02f) {
-        const size_t seg = std::min(route.size() - 2, size_t(s * float(route.size() - 1)));
-        const Vec2 a = route[seg], b = route[seg + 1];
-        const Vec2 d = glm::normalize(b - a);
-        const Vec2 p = glm::mix(a, b, s * float(route.size() - 1) - float(seg)) + Vec2(-d.y, d.x) * 2.3f;
-        const Cell c = grid.ground_to_cell(p);
-        bool near_other = false;
-        for (const Cell& o : out) near_other |= std::abs(o.x - c.x) + std::abs(o.y - c.y) < 4;
-        if (!near_other && grid.is_buildable(c)) out.push_back(c);
-    }
-    return out;
-}
-
-class Script {
-public:
-    std::ostringstream js;
-    Script() { js << "[\n"; }
-    void tap(double at, const std::string& control) {
-        js << R"({"at": )" << at << R"(, "type": "press", "control": ")" << control << R"("}, {"at": )" << at + 0.04
-           << R"(, "type": "release"},)"
-           << "\n";
-    }
-    void tap_at(double at, Vec2 p) {
-        js << R"({"at": )" << at << R"(, "type": "press", "x": )" << int(p.x) << R"(, "y": )" << int(p.y)
-           << R"(}, {"at": )" << at + 0.04 << R"(, "type": "release"},)"
-           << "\n";
-    }
-    void drag(double at, const std::string& from, Vec2 to) {
-        js << R"({"at": )" << at << R"(, "type": "drag", "from": ")" << from << R"(", "to": [)" << int(to.x) << ", "
-           << int(to.y) << R"(], "duration": 0.25},)"
-           << "\n";
-    }
-    void wheel(double at, Vec2 p, int dy) {
-        js << R"({"at": )" << at << R"(, "type": "wheel", "x": )" << int(p.x) << R"(, "y": )" << int(p.y)
-           << R"(, "dy": )" << dy << "},\n";
-    }
-    void key(double at, const char* name) {
-        js << R"({"at": )" << at << R"(, "type": "key", "key": ")" << name << R"("},)"
-           << "\n";
-    }
-    void shot(double at, const std::string& name) {
-        js << R"({"at": )" << at << R"(, "type": "screenshot", "name": ")" << name << R"("},)"
-           << "\n";
-    }
-    std::string end(double at) {
-        js << R"({"at": )" << at << R"(, "type": "screenshot", "name": "path_end"}])"
-           << "\n";
-        return js.str();
-    }
-};
 
 // What the frame hook saw on the way.
 struct Seen {
@@ -113,7 +59,7 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     auto map = engine::load_record<MapData>(STAGE);
     ASSERT_TRUE(map);
     MapGrid grid(map);
-    const std::vector<Cell> cells = cells_beside_path(grid, 3);
+    const std::vector<Cell> cells = test::cells_beside_path(grid, 3);
     ASSERT_EQ(cells.size(), 3u);
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
     CameraRig rig;
@@ -127,7 +73,7 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     }
     const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
 
-    Script s;
+    test::PathScript s("path_end");
     s.shot(0.25, "path_start");
     s.tap(0.3, "PlayButton");
     s.shot(0.6, "path_world_map_fresh");
