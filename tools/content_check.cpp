@@ -8,6 +8,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
 #include "src/level/record_types.h"
+#include "src/progression/lang.h"
 #include "src/towers/fusion_book.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
 
     // The fusion book's own rules: recipes, tiers and prices of the fusion records.
     if (fs::is_directory(dir / "fusions")) eld::FusionBook::all();
+    // The translation table beside the data: each entry it would skip is reported.
+    if (content().exists(eld::Lang::TABLE_FILE)) eld::Lang::use("en");
 
     auto problems = ContentProblems::all();
     std::stable_sort(problems.begin(), problems.end(),
