@@ -11,18 +11,11 @@ struct State {
     char thousands = '.';
     char decimal = ',';
     uint32_t generation = 0;
-    std::vector<std::string>* misses = nullptr;
 };
 
 State& state() {
     static State s;
     return s;
-}
-
-void note_miss(std::string_view source) {
-    State& s = state();
-    if (!s.misses || s.table.empty() || source.empty()) return;
-    s.misses->emplace_back(source);
 }
 
 std::string grouped(unsigned long long value, char mark) {
@@ -71,13 +64,11 @@ const std::string* Translation::find(std::string_view source) {
 
 const std::string& Translation::t(const std::string& source) {
     if (const std::string* hit = find(source)) return *hit;
-    note_miss(source);
     return source;
 }
 
 std::string Translation::t(std::string_view source) {
     if (const std::string* hit = find(source)) return *hit;
-    note_miss(source);
     return std::string(source);
 }
 
@@ -126,7 +117,5 @@ std::string Translation::fill(std::string_view source, const std::vector<std::st
     }
     return out;
 }
-
-void Translation::record_misses(std::vector<std::string>* misses) { state().misses = misses; }
 
 }  // namespace eld::engine

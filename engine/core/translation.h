@@ -45,10 +45,6 @@ public:
 
     // Fills a translated template: each %d and %s in turn takes the next value ("%%" prints "%").
     static std::string fill(std::string_view source, const std::vector<std::string>& values);
-
-    // Source texts asked for that the active table lacks, while a list is installed (tests that walk
-    // screens in another language); null stops the recording.
-    static void record_misses(std::vector<std::string>* misses);
 };
 
 // A content record shows each of its translated texts to this visitor, nested records included, so
