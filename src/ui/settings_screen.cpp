@@ -88,12 +88,11 @@ SettingsScreen::SettingsScreen(std::string below) : _below(std::move(below)) {
     _choice(list, "🌍 Sprache", "lang", {"Deutsch", "English"}, lang, [this](int i) {
         const std::string id = i == 1 ? "en" : "de";
         if (Lang::current() == id) return;
-        // A round keeps its language to its end; anywhere else the screens are built anew in it.
+        // In a round, captions already built keep their words until the start screen builds anew.
+        Lang::set_lang(id);
         if (_below.rfind("scenes/level/", 0) == 0) {
-            Settings::set_setting("lang", CfgValue(id));
             _set_info(LANG_ROUND_INFO);
         } else {
-            Lang::set_lang(id);
             language_changed.emit();
         }
     });
