@@ -88,7 +88,7 @@ SettingsScreen::SettingsScreen(std::string below) : _below(std::move(below)) {
     _choice(list, "🌍 Sprache", "lang", {"Deutsch", "English"}, lang, [this](int i) {
         const std::string id = i == 1 ? "en" : "de";
         if (Lang::current() == id) return;
-        // In a round, captions already built keep their words until the start screen builds anew.
+        // In a round, texts composed before keep their words until the screens are built anew.
         Lang::set_lang(id);
         if (_below.rfind("scenes/level/", 0) == 0) {
             _set_info(LANG_ROUND_INFO);
