@@ -53,8 +53,9 @@ const std::map<std::string, ThemeColors>& themes() {
         {"snow",
          {rgb(0.92f, 0.94f, 0.97f),
           rgb(0.85f, 0.88f, 0.93f),
-          rgb(0.62f, 0.62f, 0.66f),
-          rgb(0.45f, 0.45f, 0.5f),
+          // A trodden path, darker than the snow around it so it reads at a glance.
+          rgb(0.5f, 0.52f, 0.6f),
+          rgb(0.34f, 0.35f, 0.42f),
           rgb(0.6f, 0.8f, 0.95f),
           {rgb(0.12f, 0.35f, 0.25f), rgb(0.95f, 0.97f, 1.0f), rgb(0.15f, 0.4f, 0.28f), rgb(0.1f, 0.3f, 0.22f)},
           rgb(0.55f, 0.6f, 0.7f),
@@ -123,8 +124,9 @@ const std::map<std::string, ThemeColors>& themes() {
         {"celestial",
          {rgb(0.95f, 0.92f, 0.8f),
           rgb(0.9f, 0.86f, 0.75f),
-          rgb(0.95f, 0.85f, 0.5f),
-          rgb(0.8f, 0.65f, 0.3f),
+          // Deep gold, so the path stands out of the pale cloud ground.
+          rgb(0.86f, 0.64f, 0.26f),
+          rgb(0.62f, 0.44f, 0.16f),
           rgb(1.0f, 0.82f, 0.3f),
           {rgb(1.0f, 0.82f, 0.3f), rgb(0.45f, 0.6f, 1.0f), rgb(1.0f, 1.0f, 1.0f), rgb(0.8f, 0.65f, 1.0f)},
           rgb(0.98f, 0.98f, 0.98f),
