@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "engine/core/content_overlay.h"
@@ -160,11 +161,19 @@ struct BusyRound {
     }
 };
 
-void measure_frames(benchmark::State& state, BusyRound& round, size_t shots);
+// What a benchmark adds to the busy frame: `between` runs untimed before every frame (warm-up ones
+// too), `within` is timed with the frame, just before its update.
+struct FrameLoad {
+    int warmup = 120;
+    size_t shots = 300;
+    std::function<void()> between;
+    std::function<void(long long frame)> within;
+};
+void measure_frames(benchmark::State& state, BusyRound& round, const FrameLoad& load = {});
 
 void BM_RoundFrame(benchmark::State& state) {
     BusyRound round(500, 100);
-    measure_frames(state, round, 300);
+    measure_frames(state, round);
 }
 BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
 
@@ -172,7 +181,7 @@ BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMillisecond);
 void BM_EndlessLateWaveFrame(benchmark::State& state) {
     BusyRound round(2000, 100, "", 80);
     state.counters["wave"] = static_cast<double>(round.level->waves->current);
-    measure_frames(state, round, 300);
+    measure_frames(state, round);
 }
 BENCHMARK(BM_EndlessLateWaveFrame)->Unit(benchmark::kMillisecond);
 
@@ -195,31 +204,48 @@ void BM_RoundSaveLateEndless(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundSaveLateEndless)->Unit(benchmark::kMillisecond);
 
-void measure_frames(benchmark::State& state, BusyRound& round, size_t shots) {
+void measure_frames(benchmark::State& state, BusyRound& round, const FrameLoad& load) {
+    const auto prepare = [&] {
+        round.keep_load(load.shots);
+        if (load.between) load.between();
+    };
     // Warm up so that the pools and buffers have their steady size.
-    for (int i = 0; i < 120; ++i) {
-        round.keep_load(shots);
+    for (int i = 0; i < load.warmup; ++i) {
+        prepare();
         round.level->update(Level::STEP);
     }
-    long long frames = 0;
+    long long frames = 0, quiet_frames = 0, quiet_allocations = 0, wave_starts = 0;
     double seconds = 0.0;
     g_allocations = 0;
     round.presenter.flashes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        round.keep_load(shots);
+        prepare();
+        const int wave = round.level->waves->current;
+        const long long before = g_allocations.load();
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         g_counting = true;
+        if (load.within) load.within(frames);
         round.level->update(Level::STEP);
         g_counting = false;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
+        // A wave start writes the round save, which allocates by design; the other frames must not.
+        if (round.level->waves->current != wave) {
+            ++wave_starts;
+        } else {
+            ++quiet_frames;
+            quiet_allocations += g_allocations.load() - before;
+        }
     }
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["hits_per_frame"] =
-        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
+    const auto per_frame = [&](double v) { return v / static_cast<double>(std::max(frames, 1LL)); };
+    state.counters["ms_per_frame"] = per_frame(seconds * 1000.0);
+    state.counters["allocs_per_frame"] = per_frame(static_cast<double>(g_allocations.load()));
+    state.counters["allocs_per_frame_without_wave_start"] =
+        static_cast<double>(quiet_allocations) / static_cast<double>(std::max(quiet_frames, 1LL));
+    state.counters["wave_starts"] = static_cast<double>(wave_starts);
+    state.counters["hits_per_frame"] = per_frame(static_cast<double>(round.presenter.flashes));
     state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
     state.counters["towers"] = static_cast<double>(round.level->towers.size());
     state.counters["shots"] = static_cast<double>(round.level->projectiles.size());
@@ -235,78 +261,52 @@ void BM_RoundFrameWithMechanics(benchmark::State& state) {
     // The waves run (lava counts only then), and a storm is on its way.
     round.level->start_next_wave();
     round.level->mechanics->on_wave_started(4);
-    for (int i = 0; i < 300; ++i) {
-        round.keep_load(300);
-        round.level->update(Level::STEP);
-    }
-    long long frames = 0;
-    double seconds = 0.0;
-    g_allocations = 0;
+    MapMechanics& m = *round.level->mechanics;
     long long storm_frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        round.keep_load(300);
+    FrameLoad load;
+    load.warmup = 300;
+    load.between = [&] {
         // A storm that blew over is called up again at once.
-        MapMechanics& m = *round.level->mechanics;
         if (mechanic == "sandstorm" && !m.sandstorm_active() && m.storm_warning() <= 0.0f) m.on_wave_started(4);
         storm_frames += m.sandstorm_active() ? 1 : 0;
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        g_counting = true;
-        round.level->update(Level::STEP);
-        g_counting = false;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-    }
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["storm_share"] = static_cast<double>(storm_frames) / static_cast<double>(std::max(frames, 1LL));
-    state.counters["fog_banks"] = static_cast<double>(round.level->mechanics->fog_banks().size());
-    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
-    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    };
+    measure_frames(state, round, load);
+    state.counters["storm_share"] =
+        static_cast<double>(storm_frames) / static_cast<double>(std::max<long long>(state.iterations() + 300, 1));
+    state.counters["fog_banks"] = static_cast<double>(m.fog_banks().size());
     engine::clear_record_caches();
 }
 BENCHMARK(BM_RoundFrameWithMechanics)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The busy frame with a spell cast every second of game time, lightning and meteor in turn, each onto
 // a monster in the crowd: the cast, the meteors in flight and their impacts are inside the frames.
+// A spell every second of game time, lightning and meteor in turn, each onto a monster in the crowd;
+// mana and cooldown are not what is measured.
+struct SpellEverySecond {
+    Level& level;
+    const std::shared_ptr<const SpellData> spells[2];
+    const int every = static_cast<int>(1.0f / Level::STEP + 0.5f);
+    long long casts = 0;
+
+    explicit SpellEverySecond(Level& l) : level(l), spells{l.spell("lightning"), l.spell("meteor")} {}
+    void cast(long long frame) {
+        if (frame % every) return;
+        const auto& spell = spells[(frame / every) % 2];
+        if (!spell || level.enemies.empty()) return;
+        level.spellbook->mana = SpellBook::MAX_MANA;
+        level.spellbook->set_cooldown(*spell, 0.0f);
+        EnemyLogic* aim = level.enemies[static_cast<size_t>(frame * 13) % level.enemies.size()];
+        if (level.cast_spell(spell, aim->position())) ++casts;
+    }
+};
+
 void BM_RoundFrameWithSpells(benchmark::State& state) {
     BusyRound round(500, 100);
-    SpellBook& book = *round.level->spellbook;
-    const std::shared_ptr<const SpellData> spells[] = {round.level->spell("lightning"), round.level->spell("meteor")};
-    for (int i = 0; i < 120; ++i) {
-        round.keep_load(300);
-        round.level->update(Level::STEP);
-    }
-    long long frames = 0, casts = 0;
-    double seconds = 0.0;
-    g_allocations = 0;
-    const int every = static_cast<int>(1.0f / Level::STEP + 0.5f);
-    for (auto _ : state) {
-        state.PauseTiming();
-        round.keep_load(300);
-        const bool cast_now = frames % every == 0;
-        const auto& spell = spells[(frames / every) % 2];
-        EnemyLogic* aim = round.level->enemies[static_cast<size_t>(frames * 13) % round.level->enemies.size()];
-        if (cast_now && spell) {
-            // Mana and cooldown are not what is measured here.
-            book.mana = SpellBook::MAX_MANA;
-            book.set_cooldown(*spell, 0.0f);
-        }
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        g_counting = true;
-        if (cast_now && spell && round.level->cast_spell(spell, aim->position())) ++casts;
-        round.level->update(Level::STEP);
-        g_counting = false;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-    }
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["casts"] = static_cast<double>(casts);
-    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
-    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    SpellEverySecond spells(*round.level);
+    FrameLoad load;
+    load.within = [&](long long frame) { spells.cast(frame); };
+    measure_frames(state, round, load);
+    state.counters["casts"] = static_cast<double>(spells.casts);
 }
 BENCHMARK(BM_RoundFrameWithSpells)->Unit(benchmark::kMillisecond);
 
@@ -329,37 +329,15 @@ void BM_FusionTowersFrame(benchmark::State& state) {
     int fused = 0;
     for (size_t i = 0; i < cells.size() && fused < 40 && !fusions.empty(); ++i)
         if (level.build_tower(fusions[static_cast<size_t>(fused) % fusions.size()], cells[i].second)) ++fused;
-    auto charge = [&] {
+    FrameLoad load;
+    load.between = [&] {
         for (size_t i = 0; i < level.towers.size(); i += 10) level.towers[i]->power = 1.0f;
     };
-    for (int i = 0; i < 120; ++i) {
-        round.keep_load(300);
-        charge();
-        level.update(Level::STEP);
-    }
-    long long frames = 0;
-    double seconds = 0.0;
-    g_allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        round.keep_load(300);
-        charge();
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        g_counting = true;
-        level.update(Level::STEP);
-        g_counting = false;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-    }
+    measure_frames(state, round, load);
     int boosted = 0;
     for (const auto& t : level.towers) boosted += t->damage_mult > 1.0f || t->aura_haste > 1.0f || t->shrouded;
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
     state.counters["fusion_towers"] = fused;
     state.counters["towers_under_auras"] = boosted;
-    state.counters["towers"] = static_cast<double>(level.towers.size());
-    state.counters["monsters"] = static_cast<double>(level.enemies.size());
     engine::clear_record_caches();
 }
 BENCHMARK(BM_FusionTowersFrame)->Unit(benchmark::kMillisecond);
@@ -435,33 +413,10 @@ struct ZonesAndAllies {
 void BM_RoundFrameWithZones(benchmark::State& state) {
     BusyRound round(500, 100);
     ZonesAndAllies extra(round);
-    for (int i = 0; i < 600; ++i) {
-        round.keep_load(300);
-        extra.keep();
-        round.level->update(Level::STEP);
-    }
-    long long frames = 0;
-    double seconds = 0.0;
-    g_allocations = 0;
-    round.presenter.flashes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        round.keep_load(300);
-        extra.keep();
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        g_counting = true;
-        round.level->update(Level::STEP);
-        g_counting = false;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-    }
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["hits_per_frame"] =
-        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
-    state.counters["monsters"] = static_cast<double>(round.level->enemies.size());
-    state.counters["towers"] = static_cast<double>(round.level->towers.size());
+    FrameLoad load;
+    load.warmup = 600;
+    load.between = [&] { extra.keep(); };
+    measure_frames(state, round, load);
     state.counters["zones"] = static_cast<double>(round.level->zones.size());
     state.counters["allies"] = static_cast<double>(round.level->allies.size());
 }
@@ -513,47 +468,13 @@ void BM_RoundFrameWithTrapsAndSpells(benchmark::State& state) {
         for (const auto& t : level.traps)
             if (t->is_broken()) t->repair();
     };
-    for (int i = 0; i < 120; ++i) {
-        round.keep_load(300);
-        keep_traps();
-        level.update(Level::STEP);
-    }
-    // And a spell every second of game time, lightning and meteor in turn, into the crowd.
-    SpellBook& book = *level.spellbook;
-    const std::shared_ptr<const SpellData> spells[] = {level.spell("lightning"), level.spell("meteor")};
-    const int every = static_cast<int>(1.0f / Level::STEP + 0.5f);
-    long long frames = 0, casts = 0;
-    double seconds = 0.0;
-    g_allocations = 0;
-    round.presenter.flashes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        round.keep_load(300);
-        keep_traps();
-        const bool cast_now = frames % every == 0;
-        const auto& spell = spells[(frames / every) % 2];
-        EnemyLogic* aim = level.enemies[static_cast<size_t>(frames * 13) % level.enemies.size()];
-        if (cast_now && spell) {
-            // Mana and cooldown are not what is measured here.
-            book.mana = SpellBook::MAX_MANA;
-            book.set_cooldown(*spell, 0.0f);
-        }
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        g_counting = true;
-        if (cast_now && spell && level.cast_spell(spell, aim->position())) ++casts;
-        level.update(Level::STEP);
-        g_counting = false;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-    }
-    state.counters["ms_per_frame"] = seconds * 1000.0 / static_cast<double>(std::max(frames, 1LL));
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / static_cast<double>(frames);
-    state.counters["hits_per_frame"] =
-        static_cast<double>(round.presenter.flashes) / static_cast<double>(std::max(frames, 1LL));
+    SpellEverySecond spells(level);
+    FrameLoad load;
+    load.between = keep_traps;
+    load.within = [&](long long frame) { spells.cast(frame); };
+    measure_frames(state, round, load);
     state.counters["traps"] = static_cast<double>(level.traps.size());
-    state.counters["casts"] = static_cast<double>(casts);
-    state.counters["monsters"] = static_cast<double>(level.enemies.size());
+    state.counters["casts"] = static_cast<double>(spells.casts);
 }
 BENCHMARK(BM_RoundFrameWithTrapsAndSpells)->Unit(benchmark::kMillisecond);
 
