@@ -91,7 +91,9 @@ std::string record_file(std::string_view path);
 
 // A record type whose texts the language swaps lists them in `void visit_texts(TextFields&)`.
 template <class T>
-concept HasTextFields = requires(T& record, TextFields& fields) { record.visit_texts(fields); };
+concept HasTextFields = requires(T& record, TextFields& fields) {
+    record.visit_texts(fields);
+};
 
 namespace detail {
 std::optional<Json> load_record_json(const std::string& file);
@@ -162,7 +164,8 @@ public:
                 return record;
             };
         }
-        add(std::move(folder), std::move(type_name), [](const std::string& p) { return load_record<T>(p) != nullptr; },
+        add(
+            std::move(folder), std::move(type_name), [](const std::string& p) { return load_record<T>(p) != nullptr; },
             std::move(texts));
     }
     // The texts function of a record path's type (the same entry as `find`); null when it has none.

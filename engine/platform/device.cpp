@@ -1,8 +1,8 @@
 #include "engine/platform/device.h"
 
-#include <cstdlib>
-
 #include <SDL2/SDL.h>
+
+#include <cstdlib>
 
 namespace eld::engine {
 

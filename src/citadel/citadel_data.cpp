@@ -88,8 +88,6 @@ void CitadelData::load(engine::RecordReader& r) {
     }
 }
 
-void CitadelData::visit_texts(engine::TextFields& fields) {
-    fields.lines(level_texts);
-}
+void CitadelData::visit_texts(engine::TextFields& fields) { fields.lines(level_texts); }
 
 }  // namespace eld

@@ -7,7 +7,7 @@ namespace eld {
 namespace engine {
 class RecordReader;
 class TextFields;
-}
+}  // namespace engine
 
 // The citadel's definition, loaded from "data/citadel/citadel": per-level tables (entry 0 for
 // level 1) of its crystal bolts, hit points, armour, shield and crystal rain. A default-made record

@@ -35,8 +35,6 @@ void DifficultyData::load(engine::RecordReader& r) {
     }
 }
 
-void DifficultyData::visit_texts(engine::TextFields& fields) {
-    fields.text(display_name);
-}
+void DifficultyData::visit_texts(engine::TextFields& fields) { fields.text(display_name); }
 
 }  // namespace eld

@@ -4,7 +4,7 @@
 namespace eld::engine {
 class RecordReader;
 class TextFields;
-}
+}  // namespace eld::engine
 
 namespace eld {
 

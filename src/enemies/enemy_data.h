@@ -8,7 +8,7 @@ namespace eld {
 namespace engine {
 class RecordReader;
 class TextFields;
-}
+}  // namespace engine
 
 // The definition of one monster type, loaded from data/enemies/<id>. Balancing lives in the files;
 // these defaults only fill fields a file leaves out.

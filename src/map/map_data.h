@@ -11,7 +11,7 @@ namespace eld {
 namespace engine {
 class RecordReader;
 class TextFields;
-}
+}  // namespace engine
 
 // One content mistake in a map definition: the field it concerns and what is wrong with it.
 struct MapProblem {

@@ -148,7 +148,8 @@ void apply_slot(const State& s, bool english, TextSlot& slot) {
 void apply_slot(const State& s, bool english, LinesSlot& slot) {
     std::vector<std::string>& lines = *slot.lines;
     lines.resize(slot.german.size());
-    for (size_t i = 0; i < slot.german.size(); ++i) lines[i] = english ? english_line(s, slot.german[i]) : slot.german[i];
+    for (size_t i = 0; i < slot.german.size(); ++i)
+        lines[i] = english ? english_line(s, slot.german[i]) : slot.german[i];
 }
 
 void remember(State& s, std::shared_ptr<void> record, engine::detail::VisitTexts visit, bool apply) {

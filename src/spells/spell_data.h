@@ -6,7 +6,7 @@
 namespace eld::engine {
 class RecordReader;
 class TextFields;
-}
+}  // namespace eld::engine
 
 namespace eld {
 

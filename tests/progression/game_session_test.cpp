@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/translation.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/core/difficulty_data.h"
 #include "src/progression/progression_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/core/translation.h"
 #include "engine/core/cfg_file.h"
+#include "engine/core/translation.h"
 #include "src/progression/game_session.h"
 #include "tests/progression/progression_fixture.h"
 

@@ -2,11 +2,11 @@
 // A fresh user-data folder and a small research tree for every progression test.
 #include <gtest/gtest.h>
 
-#include "engine/core/translation.h"
 #include "engine/core/clock.h"
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "engine/core/user_files.h"
 #include "src/progression/progress.h"
 #include "src/progression/progression_text.h"

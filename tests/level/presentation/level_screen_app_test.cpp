@@ -32,6 +32,7 @@
 #include "tests/level/presentation/round_window.h"
 #include "tests/test_dir.h"
 #include "tests/tool_run.h"
+#include "tests/ui/path_script.h"
 
 namespace eld {
 namespace {
@@ -41,23 +42,7 @@ using eld::test::have_display;
 using eld::test::pin_gl_driver;
 const char* const STAGE = "data/levels/m01_l1";
 
-// Free cells beside the first stretch of the path, where every monster passes in range.
-std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {
-    std::vector<Cell> out;
-    const auto& route = grid.data().path_points;
-    for (float s = 0.3f; s < 0.9f && int(out.size()) < count; s += 0.02f) {
-        const size_t seg = std::min(route.size() - 2, size_t(s * float(route.size() - 1)));
-        const Vec2 a = route[seg], b = route[seg + 1];
-        const Vec2 d = glm::normalize(b - a);
-        const Vec2 side(-d.y, d.x);
-        const Vec2 p = glm::mix(a, b, s * float(route.size() - 1) - float(seg)) + side * 2.3f;
-        const Cell c = grid.ground_to_cell(p);
-        bool near_other = false;
-        for (const Cell& o : out) near_other |= std::abs(o.x - c.x) + std::abs(o.y - c.y) < 4;
-        if (!near_other && grid.is_buildable(c)) out.push_back(c);
-    }
-    return out;
-}
+using eld::test::cells_beside_path;
 
 std::string point(Vec2 p) {
     std::ostringstream s;
