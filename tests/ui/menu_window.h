@@ -13,6 +13,7 @@
 #include "engine/ui/script_runner.h"
 #include "engine/ui/ui_system.h"
 #include "src/level/presentation/level_screen.h"
+#include "src/level/record_types.h"
 #include "src/progression/progress.h"
 #include "src/progression/settings.h"
 #include "src/story/story.h"
@@ -31,6 +32,8 @@ public:
         Progress::reload();
         Story::reload();
         Settings::set_quality(Settings::LOW);
+        // As the module does at start: the language finds every content text through these.
+        register_record_types();
         register_menu_screens(_loop.screens());
         register_level_screen(_loop.screens());
         _started = _loop.start(&_problem);
