@@ -1,9 +1,9 @@
 #include "src/enemies/bestiary.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/enemies/enemy_data.h"
 
 namespace eld {
@@ -29,24 +29,26 @@ const char* Bestiary::speed_word(float speed) {
 }
 
 std::vector<std::string> Bestiary::hints(const EnemyData& d) {
+    // The screens join the hints into one text, so each is shown in the active language here.
     std::vector<std::string> out;
-    if (d.armor >= 0.4f) out.emplace_back("Gepanzert → Magie nutzen");
-    if (d.magic_resist >= 0.4f) out.emplace_back("Magieresistent → Physisch nutzen");
-    if (d.physical_taken < 1.0f) out.emplace_back("Körperlos → Magie nutzen");
-    if (d.flying) out.emplace_back("Fliegt → nur Türme gegen Flieger");
-    if (d.undead) out.emplace_back("Untot → Licht-Türme stark");
-    if (d.immune_fire) out.emplace_back("Immun gegen Feuer");
-    if (d.immune_slow) out.emplace_back("Immun gegen Verlangsamen/Einfrieren");
-    if (d.fire_taken > 1.0f) out.emplace_back("Doppelter Feuerschaden");
+    const auto add = [&out](const char* hint) { out.push_back(engine::Translation::t(hint)); };
+    if (d.armor >= 0.4f) add("Gepanzert → Magie nutzen");
+    if (d.magic_resist >= 0.4f) add("Magieresistent → Physisch nutzen");
+    if (d.physical_taken < 1.0f) add("Körperlos → Magie nutzen");
+    if (d.flying) add("Fliegt → nur Türme gegen Flieger");
+    if (d.undead) add("Untot → Licht-Türme stark");
+    if (d.immune_fire) add("Immun gegen Feuer");
+    if (d.immune_slow) add("Immun gegen Verlangsamen/Einfrieren");
+    if (d.fire_taken > 1.0f) add("Doppelter Feuerschaden");
     switch (d.tower_attack) {
         case EnemyData::ATTACK_MELEE:
-            out.emplace_back("Greift Türme am Weg an");
+            add("Greift Türme am Weg an");
             break;
         case EnemyData::ATTACK_RANGED:
-            out.emplace_back("Greift Türme aus der Ferne an");
+            add("Greift Türme aus der Ferne an");
             break;
         case EnemyData::ATTACK_SWOOP:
-            out.emplace_back("Greift Türme im Sturzflug an");
+            add("Greift Türme im Sturzflug an");
             break;
         default:
             break;
@@ -55,12 +57,13 @@ std::vector<std::string> Bestiary::hints(const EnemyData& d) {
 }
 
 std::string Bestiary::stats_text(const EnemyData& d) {
+    using engine::Translation;
     const char* rank = d.rank == 1 ? "Mini-Boss · " : d.rank >= 2 ? "Boss · " : "";
-    char text[320];
-    std::snprintf(text, sizeof text, "%sab Karte %d · Leben %d · Tempo %s · Rüstung %s · Magieres. %s · Gold %d", rank,
-                  d.map, static_cast<int>(std::lround(d.max_hp)), speed_word(d.speed), level_word(d.armor),
-                  level_word(d.magic_resist), static_cast<int>(std::lround(d.gold)));
-    return text;
+    return Translation::fill("%sab Karte %d · Leben %s · Tempo %s · Rüstung %s · Magieres. %s · Gold %d",
+                             {d.rank >= 1 ? Translation::t(rank) : std::string(), std::to_string(d.map),
+                              Translation::number(std::lround(d.max_hp)), Translation::t(speed_word(d.speed)),
+                              Translation::t(level_word(d.armor)), Translation::t(level_word(d.magic_resist)),
+                              std::to_string(std::lround(d.gold))});
 }
 
 }  // namespace eld

@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/map/path_line.h"
@@ -259,7 +260,8 @@ void EnemyAbilities::_ability(EnemyLogic& m, float delta, Monsters others, Tower
                 m.phase += 1;
                 spawn(out, m, d.spawn, d.spawn_count, nullptr);
                 char text[160];
-                std::snprintf(text, sizeof text, "%s teilt sich!", d.display_name.c_str());
+                std::snprintf(text, sizeof text, engine::Translation::t("%s teilt sich!").c_str(),
+                              d.display_name.c_str());
                 banner(out, text);
             }
             break;

@@ -7,6 +7,7 @@
 
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "engine/core/tuple_hash.h"
 #include "src/core/damage.h"
 #include "src/enemies/route_chooser.h"
@@ -26,6 +27,11 @@ std::string format(const char* pattern, int a, int b = 0) {
     char buf[160];
     std::snprintf(buf, sizeof buf, pattern, a, b);
     return buf;
+}
+
+// A text the player sees: its template is translated before the numbers go in.
+std::string shown(const char* pattern, int a, int b = 0) {
+    return format(engine::Translation::t(pattern).c_str(), a, b);
 }
 
 }  // namespace
@@ -463,9 +469,7 @@ bool Level::upgrade_citadel() {
     const int level = citadel->level();
     const auto& texts = citadel->data().level_texts;
     const std::string text = level >= 1 && size_t(level) <= texts.size() ? texts[size_t(level - 1)] : std::string();
-    char buf[320];
-    std::snprintf(buf, sizeof buf, "Zitadelle Stufe %d!\n%s", level, text.c_str());
-    banner(buf, 2.5f);
+    banner(engine::Translation::fill("Zitadelle Stufe %d!\n%s", {std::to_string(level), text}), 2.5f);
     _presenter.vibrate(40);
     return true;
 }
@@ -611,11 +615,11 @@ void Level::_on_wave_started(int number) {
         }
     }
     if (any)
-        banner("Neu: " + fresh + "\n" + tip, 4.5f);
+        banner(engine::Translation::fill("Neu: %s\n%s", {fresh, tip}), 4.5f);
     else if (!endless && number == waves->total())
         banner("Letzte Welle!", 2.5f);
     else
-        banner(format("Welle %d", number), 1.5f);
+        banner(shown("Welle %d", number), 1.5f);
     _presenter.set_info("");
     _update_wave_ui();
 }
@@ -648,9 +652,9 @@ void Level::_update_wave_button() {
     _button_wave = next;
     _button_seconds = seconds;
     if (state == WaveRunner::BUILD)
-        _presenter.set_wave_button(format("▶ Welle %d starten", next));
+        _presenter.set_wave_button(shown("▶ Welle %d starten", next));
     else if (state == WaveRunner::COUNTDOWN)
-        _presenter.set_wave_button(format("⏩ Welle %d  (%d s)", next, seconds));
+        _presenter.set_wave_button(shown("⏩ Welle %d  (%d s)", next, seconds));
     else
         _presenter.set_wave_button("");
 }

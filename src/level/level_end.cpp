@@ -2,10 +2,10 @@
 // rune doubling.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 #include "src/level/round_save.h"
@@ -37,9 +37,8 @@ void Level::_resume_or_clear() {
         return;
     }
     _presenter.set_citadel_hp(citadel->hp(), citadel->max_hp());
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Runde fortgesetzt – Welle %d beginnt neu", waves->current + 1);
-    banner(buf, 3.0f);
+    banner(engine::Translation::fill("Runde fortgesetzt – Welle %d beginnt neu", {std::to_string(waves->current + 1)}),
+           3.0f);
 }
 
 TowerLogic* Level::_restore_tower(const std::shared_ptr<const TowerData>& data, Cell cell, int level, float hp,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "src/core/damage.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
@@ -27,9 +28,10 @@ constexpr Color LAVA_RED{1.0f, 0.35f, 0.05f, 1.0f};
 constexpr Color RUBBLE{0.6f, 0.55f, 0.5f, 1.0f};
 constexpr Color SUPER_ORANGE{1.0f, 0.55f, 0.15f, 1.0f};
 
+// A banner template is translated before the name goes in.
 std::string fill(const char* pattern, const std::string& text) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, pattern, text.c_str());
+    std::snprintf(buf, sizeof buf, engine::Translation::t(pattern).c_str(), text.c_str());
     return buf;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
 #include "engine/core/state_hasher.h"
+#include "engine/core/translation.h"
 #include "src/core/damage.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
@@ -362,9 +363,7 @@ void Level::_cast_repair(const SpellData& spell, int level, Vec2 point) {
         }
     }
     if (count > 0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "🔧 %d repariert", count);
-        banner(buf, 1.5f);
+        banner(engine::Translation::fill("🔧 %d repariert", {std::to_string(count)}), 1.5f);
     } else {
         banner(NOTHING_REPAIRED, 1.5f);
     }

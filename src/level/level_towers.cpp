@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/translation.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 #include "src/progression/research.h"
@@ -45,9 +46,10 @@ void Level::_follow_selection() {}
 
 namespace {
 
+// A reason template is translated before the number goes in.
 std::string with_number(const char* pattern, int value) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, value);
+    std::snprintf(buf, sizeof buf, engine::Translation::t(pattern).c_str(), value);
     return buf;
 }
 
@@ -127,9 +129,7 @@ TowerLogic* Level::fuse_towers(TowerLogic& keep, TowerLogic& other, std::string*
     _presenter.tower_sound(*fused, "upgrade");
     _presenter.sparkle({fused->pos.x, 1.2f, fused->pos.y});
     _presenter.vibrate(40);
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "✦ %s entsteht! ✦", fused->data->display_name.c_str());
-    banner(buf, 2.0f);
+    banner(engine::Translation::fill("✦ %s entsteht! ✦", {fused->data->display_name}), 2.0f);
     if (reason) reason->clear();
     return fused.get();
 }
@@ -152,11 +152,11 @@ std::vector<std::string> Level::tower_summary() const {
                      [](const TowerLogic* a, const TowerLogic* b) { return a->round_damage > b->round_damage; });
     std::vector<std::string> lines;
     for (const TowerLogic* t : order) {
-        char buf[240];
-        std::snprintf(buf, sizeof buf, "%s %s (%s %d): %d Schaden · %d besiegt", t->data->icon.c_str(),
-                      t->data->display_name.c_str(), t->level_name(), t->level,
-                      static_cast<int>(std::floor(t->round_damage)), t->round_kills);
-        lines.emplace_back(buf);
+        lines.push_back(engine::Translation::fill(
+            "%s %s (%s %d): %s Schaden · %d besiegt",
+            {t->data->icon, t->data->display_name, engine::Translation::t(t->level_name()), std::to_string(t->level),
+             engine::Translation::number(static_cast<long long>(std::floor(t->round_damage))),
+             std::to_string(t->round_kills)}));
     }
     return lines;
 }

@@ -6,11 +6,32 @@
 
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 #include "src/progression/research.h"
 
 namespace eld {
+
+namespace {
+
+// Fills a translated two-name template into a kept buffer: a broken trap costs no fresh text.
+void fill_into(std::string& out, const char* source, std::string_view first, std::string_view second) {
+    const std::string* shown = engine::Translation::find(source);
+    const std::string_view pattern = shown ? std::string_view(*shown) : std::string_view(source);
+    out.clear();
+    int used = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && used < 2) {
+            out.append(used++ == 0 ? first : second);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+}
+
+}  // namespace
 
 // ---- set-up ----
 
@@ -218,9 +239,8 @@ void Level::_update_traps(float delta) {
             // Small blast runes are spent by design; only the big one asks for a repair.
             const bool small_rune = trap.data->kind == TrapData::BLAST_RUNE && trap.level < 3;
             if (!small_rune) {
-                _trap_banner.assign(trap.data->icon);
-                _trap_banner.append(" ").append(trap.data->display_name);
-                _trap_banner.append(" ist verbraucht – antippen zum Reparieren");
+                fill_into(_trap_banner, "%s %s ist verbraucht – antippen zum Reparieren", trap.data->icon,
+                          trap.data->display_name);
                 banner(_trap_banner, 2.0f);
             }
         }

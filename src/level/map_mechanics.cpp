@@ -6,6 +6,7 @@
 
 #include "engine/core/state_fields.h"
 #include "engine/core/state_hasher.h"
+#include "engine/core/translation.h"
 #include "src/level/level.h"
 #include "src/level/level_presenter.h"
 
@@ -19,9 +20,10 @@ constexpr float FOG_TURN = 3.0f;
 constexpr float FOG_MARGIN = 4.0f;
 constexpr Color ERUPTION_COLOR{1.0f, 0.4f, 0.05f, 1.0f};
 
+// A banner template is translated before the name goes in.
 std::string fill(const char* pattern, const std::string& name) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, pattern, name.c_str());
+    std::snprintf(buf, sizeof buf, engine::Translation::t(pattern).c_str(), name.c_str());
     return buf;
 }
 

@@ -1,7 +1,6 @@
 #include "src/progression/research_data.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/record_reader.h"
 #include "engine/core/translation.h"
@@ -26,15 +25,9 @@ std::string ResearchData::bonus_text(int level) const {
     if (per_level == 0.0) return ProgressionText::fill("Stufe %d", level);
     double v = std::round(per_level * level * 1000.0) / 10.0;
     if (v == 0.0) v = 0.0;  // no "-0"
-    char buf[48];
-    if (std::fabs(v - std::round(v)) < 1e-9)
-        std::snprintf(buf, sizeof buf, "%s%.0f %%", v >= 0 ? "+" : "", v);
-    else
-        std::snprintf(buf, sizeof buf, "%s%.1f %%", v >= 0 ? "+" : "", v);
-    std::string out = buf;
-    for (char& c : out)
-        if (c == '.') c = ',';
-    return out;
+    // The language's decimal mark: "+2,5 %" in German, "+2.5 %" in English.
+    const int digits = std::fabs(v - std::round(v)) < 1e-9 ? 0 : 1;
+    return (v >= 0 ? "+" : "") + engine::Translation::decimal(v, digits) + " %";
 }
 
 void ResearchData::load(engine::RecordReader& r) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/translation.h"
 #include "src/enemies/enemy_logic.h"
 
 namespace eld {
@@ -52,14 +53,17 @@ bool SpellBook::can_cast(const SpellData& spell) const {
 }
 
 std::string SpellBook::reason(const SpellData& spell) const {
+    using engine::Translation;
     char buf[96];
-    if (spell.once_per_game) return is_used(spell) ? "Schon benutzt – wieder in der nächsten Partie" : "";
+    if (spell.once_per_game)
+        return is_used(spell) ? Translation::t("Schon benutzt – wieder in der nächsten Partie") : std::string();
     if (const float left = cooldown_left(spell); left > 0.0f) {
-        std::snprintf(buf, sizeof buf, "Lädt noch %d s", static_cast<int>(std::ceil(left)));
+        std::snprintf(buf, sizeof buf, Translation::t("Lädt noch %d s").c_str(), static_cast<int>(std::ceil(left)));
         return buf;
     }
     if (mana < spell.mana) {
-        std::snprintf(buf, sizeof buf, "Zu wenig Mana (%d nötig)", static_cast<int>(std::lround(spell.mana)));
+        std::snprintf(buf, sizeof buf, Translation::t("Zu wenig Mana (%d nötig)").c_str(),
+                      static_cast<int>(std::lround(spell.mana)));
         return buf;
     }
     return "";

@@ -8,6 +8,7 @@
 
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 
 namespace eld {
 
@@ -88,9 +89,11 @@ int FusionBook::cost(const TowerData& definition, float research_factor) {
 }
 
 std::string FusionBook::pair_label(int a, int b) {
+    // The kind names are shown, so they come in the active language.
     auto name = [](int k) {
-        return k >= 0 && k < TowerData::KIND_COUNT ? std::string(TowerData::KIND_NAMES[static_cast<size_t>(k)])
-                                                   : std::string("?");
+        return k >= 0 && k < TowerData::KIND_COUNT
+                   ? engine::Translation::t(TowerData::KIND_NAMES[static_cast<size_t>(k)])
+                   : std::string("?");
     };
     return name(std::min(a, b)) + " + " + name(std::max(a, b));
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/pack_trust.h"
+#include "engine/core/translation.h"
 #include "engine/core/user_files.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device.h"
@@ -27,9 +28,10 @@ std::string uncached(const std::string& url) {
     return url + (url.find('?') == std::string::npos ? "?t=" : "&t=") + std::to_string(engine::wall_time());
 }
 
+// A status text: the template is translated before the numbers go in.
 std::string format(const char* pattern, int a, int b) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
+    std::snprintf(buf, sizeof buf, engine::Translation::t(pattern).c_str(), a, b);
     return buf;
 }
 
@@ -219,7 +221,7 @@ void UpdateChecker::_start_download() {
     if (_download_request < 0) {
         _status.downloading = false;
         _status.percent = -1;
-        _fail("Download konnte nicht starten.", false);
+        _fail(engine::Translation::t("Download konnte nicht starten."), false);
     }
 }
 
@@ -233,12 +235,12 @@ void UpdateChecker::_on_download(const engine::HttpResult& result) {
         _retry_or_fail(format("Download fehlgeschlagen (%d/%d).", result.code, static_cast<int>(result.status)));
         return;
     }
-    _status_text("Geladen – wird geprüft …");
+    _status_text(engine::Translation::t("Geladen – wird geprüft …"));
     const std::string next = UserFiles::full_path(NEXT);
     if (engine::fs_util::sha256_file(next) != _record->pck_sha256) {
         _status.last_problem = "pack does not match the SHA-256 of version.json";
         log_problem(_status.last_problem);
-        _retry_or_fail("Download war beschädigt.");
+        _retry_or_fail(engine::Translation::t("Download war beschädigt."));
         return;
     }
     // The hash proves the transfer; only the signature proves the origin. A pack that fails here
@@ -277,7 +279,7 @@ void UpdateChecker::_on_download(const engine::HttpResult& result) {
 void UpdateChecker::_refuse(const std::string& why) {
     _status.last_problem = "pack refused: " + why;
     log_problem(_status.last_problem);
-    _fail("Das Update-Paket wurde abgelehnt.", true);
+    _fail(engine::Translation::t("Das Update-Paket wurde abgelehnt."), true);
 }
 
 void UpdateChecker::_retry_or_fail(const std::string& message) {
@@ -292,8 +294,11 @@ void UpdateChecker::_retry_or_fail(const std::string& message) {
 
 void UpdateChecker::_fail(const std::string& message, bool name_site) {
     _status.percent = -1;
-    std::string text = message;
-    if (name_site && !_settings.site_host.empty()) text += " Alternativ: App neu laden auf " + _settings.site_host;
+    // The message comes translated; the pointer to the site is one template around it.
+    const std::string text =
+        name_site && !_settings.site_host.empty()
+            ? engine::Translation::fill("%s Alternativ: App neu laden auf %s", {message, _settings.site_host})
+            : message;
     _status.message = text;
     _notify([&](Listener& l) {
         if (l.update_failed) l.update_failed(text);

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/clock.h"
+#include "engine/core/translation.h"
 #include "engine/core/user_files.h"
 #include "engine/platform/device.h"
 #include "engine/platform/engine.h"
@@ -14,10 +15,10 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
-#include "src/progression/lang.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/level/round_save.h"
 #include "src/progression/game_session.h"
+#include "src/progression/lang.h"
 #include "src/progression/settings.h"
 #include "src/shop/store.h"
 #include "src/sound/sfx.h"
@@ -289,7 +290,9 @@ void LevelScreen::_on_end_button(const std::string& id) {
             if (!_level) return;
             EndPanel& end = _hud->end_panel();
             if (earned && _level->double_runes())
-                end.set_button("double_runes", HudStyle::fmt("✅ +%d Runen", _level->last_reward().runes), false);
+                end.set_button("double_runes",
+                               Translation::fill("✅ +%d Runen", {Translation::number(_level->last_reward().runes)}),
+                               false);
             else if (!_level->runes_doubled())
                 end.set_button("double_runes", "📺 Runen verdoppeln", true);
         });
@@ -829,9 +832,8 @@ void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave,
         if (!e.enemy) continue;
         const bool fresh = std::find(new_monsters.begin(), new_monsters.end(), e.enemy) != new_monsters.end();
         if (!text.empty()) text += "   ";
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%s×%d%s", e.enemy->icon.c_str(), e.count, fresh ? "\u2002✨NEU" : "");
-        text += buf;
+        // The count and the mark for a monster never met before make one template.
+        text += Translation::fill(fresh ? "%s×%d\u2002✨NEU" : "%s×%d", {e.enemy->icon, std::to_string(e.count)});
     }
     _hud->set_preview_text(text);
 }

@@ -1,5 +1,6 @@
 #include "src/level/presentation/spell_drag.h"
 
+#include "engine/core/translation.h"
 #include "engine/render/mesh_node.h"
 #include "src/input/camera_rig.h"
 #include "src/level/level.h"
@@ -37,6 +38,7 @@ bool SpellDrag::start(std::shared_ptr<const SpellData> spell, Vec2 ui_pos) {
     _allowed = false;
     _rig.clear_fingers();
     _hud.set_info(HudStyle::fmt("%s %s: %s", s.icon.c_str(), s.display_name.c_str(), s.description.c_str()));
+    _cast_info = engine::Translation::fill("%s %s: %s – loslassen zum Wirken", {s.icon, s.display_name, s.description});
     update(ui_pos);
     return true;
 }
@@ -71,8 +73,7 @@ void SpellDrag::update(Vec2 ui_pos) {
     if (over_bar)
         _hud.set_info(DROP_CANCEL);
     else if (_allowed)
-        _hud.set_info(HudStyle::fmt("%s %s: %s – loslassen zum Wirken", s.icon.c_str(), s.display_name.c_str(),
-                                    s.description.c_str()));
+        _hud.set_info(_cast_info);
 }
 
 bool SpellDrag::finish(Vec2 ui_pos, const std::string& idle_info) {

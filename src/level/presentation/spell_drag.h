@@ -57,6 +57,8 @@ private:
     float _distance = 0.0f;
     int _route = 0;
     bool _allowed = false;
+    // The info line while a release would cast, made when the drag starts.
+    std::string _cast_info;
 };
 
 }  // namespace eld
