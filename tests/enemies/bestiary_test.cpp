@@ -7,6 +7,7 @@
 #include "engine/core/content_overlay.h"
 #include "engine/core/content_problems.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/enemies/enemy_data.h"
 
 using namespace eld;
@@ -111,4 +112,30 @@ TEST(BestiaryTest, EveryMonsterOfTheCatalogueIsInTheContent) {
     // The monsters that only arise from others are there too.
     EXPECT_TRUE(engine::load_record<EnemyData>("data/enemies/grak_wolf"));
     EXPECT_TRUE(engine::load_record<EnemyData>("data/enemies/shroomling_small"));
+}
+
+TEST(BestiaryTest, ProfileAndHintsInAnotherLanguage) {
+    // The screens join these into one text, so the words inside come translated from here.
+    engine::Translation::set_table({{"%sab Karte %d · Leben %s · Tempo %s · Rüstung %s · Magieres. %s · Gold %d",
+                                     "%sFrom map %d · HP %s · Speed %s · Armor %s · Magic res. %s · Gold %d"},
+                                    {"Mini-Boss · ", "Mini-boss · "},
+                                    {"schnell", "fast"},
+                                    {"keine", "none"},
+                                    {"sehr hoch", "very high"},
+                                    {"Gepanzert → Magie nutzen", "Armored → use magic"}},
+                                   ',', '.');
+    EnemyData d = with(0.5f, 0.6f);
+    d.rank = 1;
+    d.map = 3;
+    d.max_hp = 12000.0f;
+    d.speed = 2.5f;
+    d.armor = 0.0f;
+    d.gold = 40.0f;
+    EXPECT_EQ(Bestiary::stats_text(d),
+              "Mini-boss · From map 3 · HP 12,000 · Speed fast · Armor none · Magic res. very high · Gold 40");
+    d.armor = 0.5f;
+    // A hint the table lacks stays in the source language rather than vanishing.
+    EXPECT_EQ(Bestiary::hints(d),
+              (std::vector<std::string>{"Armored → use magic", "Magieresistent → Physisch nutzen"}));
+    engine::Translation::take_table();
 }

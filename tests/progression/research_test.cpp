@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/translation.h"
 #include "tests/progression/progression_fixture.h"
 
 namespace eld {
@@ -48,6 +49,21 @@ TEST_F(ResearchTest, BonusTexts) {
     d.unlocks = "data/towers/poison";
     EXPECT_EQ(d.bonus_text(0), "gesperrt");
     EXPECT_EQ(d.bonus_text(1), "frei");
+}
+
+TEST_F(ResearchTest, BonusTextsTakeTheLanguagesDecimalMark) {
+    engine::Translation::set_table({{"Stufe %d", "Level %d"}}, ',', '.');
+    ResearchData d;
+    struct Row {
+        double per_level;
+        int level;
+        const char* text;
+    };
+    for (Row r : {Row{0.025, 3, "+7.5 %"}, Row{-0.015, 1, "-1.5 %"}, Row{0.05, 3, "+15 %"}, Row{0.0, 4, "Level 4"}}) {
+        d.per_level = r.per_level;
+        EXPECT_EQ(d.bonus_text(r.level), r.text) << r.per_level << " × " << r.level;
+    }
+    engine::Translation::take_table();
 }
 
 TEST_F(ResearchTest, BlockReasonsInTheirOrder) {

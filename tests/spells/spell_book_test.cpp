@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/translation.h"
 #include "src/enemies/enemy_data.h"
 #include "src/enemies/enemy_logic.h"
 #include "src/spells/spell_data.h"
@@ -109,6 +110,26 @@ TEST(SpellBookTest, TheEmergencySpellIsFreeOncePerRound) {
     EXPECT_FALSE(book.cast(*wrath));
     EXPECT_EQ(book.reason(*wrath), "Schon benutzt – wieder in der nächsten Partie");
     EXPECT_FLOAT_EQ(book.mana, 100.0f);
+}
+
+TEST(SpellBookTest, RefusalReasonsComeInTheActiveLanguage) {
+    // The reason is put into a longer banner, so it must arrive translated, its number filled in after.
+    engine::Translation::set_table({{"Zu wenig Mana (%d nötig)", "Not enough mana (%d needed)"},
+                                    {"Lädt noch %d s", "Charging: %d s"},
+                                    {"Schon benutzt – wieder in der nächsten Partie", "Already used – back next game"}},
+                                   ',', '.');
+    auto spell = make_spell(30.0f, 15.0f);
+    auto wrath = make_spell(80.0f, 0.0f, true);
+    SpellBook book({spell, wrath});
+    book.mana = 29.5f;
+    EXPECT_EQ(book.reason(*spell), "Not enough mana (30 needed)");
+    book.mana = 100.0f;
+    EXPECT_TRUE(book.cast(*spell));
+    book.update(10.2f);
+    EXPECT_EQ(book.reason(*spell), "Charging: 5 s");
+    EXPECT_TRUE(book.cast(*wrath));
+    EXPECT_EQ(book.reason(*wrath), "Already used – back next game");
+    engine::Translation::take_table();
 }
 
 TEST(SpellBookTest, SearchesKeepToTheirCircleAndIgnoreTheDead) {

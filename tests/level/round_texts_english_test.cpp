@@ -1,0 +1,62 @@
+// The round's composed texts in another language: each template is looked up before its numbers and
+// names go in, and numbers take that language's marks. A small table stands in for the English one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/translation.h"
+#include "src/level/level.h"
+#include "src/towers/tower_logic.h"
+#include "tests/level/round_fixture.h"
+
+namespace eld::test {
+
+namespace {
+
+using engine::Translation;
+
+// English marks (',' for thousands) while the test runs, the source language after.
+class EnglishRound : public RoundTest {
+protected:
+    void SetUp() override {
+        RoundTest::SetUp();
+        Translation::set_table({{"▶ Welle %d starten", "▶ Start wave %d"},
+                                {"⏩ Welle %d  (%d s)", "⏩ Wave %d  (%d s)"},
+                                {"Neu: %s\n%s", "New: %s\n%s"},
+                                {"Stufe", "Level"},
+                                {"%s %s (%s %d): %s Schaden · %d besiegt", "%s %s (%s %d): %s damage · %d defeated"}},
+                               ',', '.');
+    }
+    void TearDown() override {
+        Translation::take_table();
+        RoundTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(EnglishRound, WaveButtonAndNewMonsterBannerFillTheTranslatedTemplate) {
+    Level level(view, line_setup());
+    ASSERT_NE(view.last("set_wave_button"), nullptr);
+    EXPECT_EQ(view.last("set_wave_button")->text, "▶ Start wave 1");
+    level.start_next_wave();
+    // The monster's name and tip come from its record, which the language swaps on its own.
+    EXPECT_TRUE(view.has("banner", "New: 👹 Grunzer\nSchwach, aber viele."));
+    run(level, 4.0f);
+    level.update(Level::STEP);
+    EXPECT_EQ(view.last("set_wave_button")->text, "⏩ Wave 2  (3 s)");
+}
+
+TEST_F(EnglishRound, TowerSummaryNamesTheLevelWordAndGroupsLargeDamage) {
+    Level level(view, line_setup());
+    level.economy.earn(2000);
+    TowerLogic* t = level.build_tower(tower("bolt"), {6, 3});
+    ASSERT_NE(t, nullptr);
+    t->round_damage = 12500.7f;
+    t->round_kills = 3;
+    const auto lines = level.tower_summary();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], t->data->icon + " " + t->data->display_name + " (Level 1): 12,500 damage · 3 defeated");
+}
+
+}  // namespace eld::test
