@@ -536,11 +536,16 @@ void Level::_finish_round(bool won, int star_count, int waves_done) {
 }
 
 std::string Level::_defeat_tip() const {
+    // The end panel sets the tip into its own sentence, so it leaves here translated.
     const std::string id = _last_attacker ? _last_attacker->id : std::string();
-    if (id == "wolf_rider") return "Wolfsreiter sind schnell – Bogenschützen schießen schnell genug!";
-    if (id == "orc") return "Ork-Krieger sind gepanzert – werte deine Türme auf!";
-    if (id == "goblin_chief" || id == "grak") return "Gegen Bosse: viele Türme an eine Stelle des Weges bauen.";
-    return "Stelle auch Türme direkt an die Zitadelle – Monster dort greifen sonst immer weiter an.";
+    const char* tip = "Stelle auch Türme direkt an die Zitadelle – Monster dort greifen sonst immer weiter an.";
+    if (id == "wolf_rider")
+        tip = "Wolfsreiter sind schnell – Bogenschützen schießen schnell genug!";
+    else if (id == "orc")
+        tip = "Ork-Krieger sind gepanzert – werte deine Türme auf!";
+    else if (id == "goblin_chief" || id == "grak")
+        tip = "Gegen Bosse: viele Türme an eine Stelle des Weges bauen.";
+    return engine::Translation::t(tip);
 }
 
 }  // namespace eld

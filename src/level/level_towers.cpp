@@ -75,17 +75,18 @@ FusionOption Level::fusion_option(const TowerLogic& keep, const TowerLogic& othe
     o.result = FusionBook::result(a, b);
     o.label = o.result ? o.result->display_name : FusionBook::pair_label(a, b);
     if (o.result) o.cost = FusionBook::cost(*o.result, static_cast<float>(Research::mult("fusion_cost")));
+    // The ring menu puts the reason under the pair's name, so it comes translated from here.
     if (_game_over)
-        o.reason = "Die Runde ist vorbei";
+        o.reason = engine::Translation::t("Die Runde ist vorbei");
     else if (!FusionBook::can_pair(keep, other))
-        o.reason = "Nur zwei benachbarte Grundtürme lassen sich verschmelzen";
+        o.reason = engine::Translation::t("Nur zwei benachbarte Grundtürme lassen sich verschmelzen");
     else if (!o.result)
-        o.reason = "Diese Verbindung gibt es noch nicht";
+        o.reason = engine::Translation::t("Diese Verbindung gibt es noch nicht");
     else if (!keep.is_max_level() || !other.is_max_level())
         o.reason =
             with_number("Beide Türme brauchen Stufe %d", std::max(keep.data->max_level(), other.data->max_level()));
     else if (_moving.get() == &keep || _moving.get() == &other)
-        o.reason = "Der Turm wird gerade versetzt";
+        o.reason = engine::Translation::t("Der Turm wird gerade versetzt");
     else if (!economy.can_afford(o.cost))
         o.reason = with_number("Nicht genug Gold (%d benötigt)", o.cost);
     o.ok = o.reason.empty();
@@ -105,7 +106,7 @@ TowerLogic* Level::fuse_towers(TowerLogic& keep, TowerLogic& other, std::string*
     std::string why;
     FusionOption o;
     if (keep_at < 0 || other_at < 0 || keep_at == other_at) {
-        why = "Kein Turm zum Verschmelzen";
+        why = engine::Translation::t("Kein Turm zum Verschmelzen");
     } else {
         o = fusion_option(keep, other);
         why = o.reason;
