@@ -833,7 +833,8 @@ void LevelScreen::set_preview(std::span<const WaveSummaryEntry> next_wave,
         const bool fresh = std::find(new_monsters.begin(), new_monsters.end(), e.enemy) != new_monsters.end();
         if (!text.empty()) text += "   ";
         // The count and the mark for a monster never met before make one template.
-        text += Translation::fill(fresh ? "%s×%d\u2002✨NEU" : "%s×%d", {e.enemy->icon, std::to_string(e.count)});
+        text += fresh ? Translation::fill("%s×%d\u2002✨NEU", {e.enemy->icon, std::to_string(e.count)})
+                      : e.enemy->icon + "×" + std::to_string(e.count);
     }
     _hud->set_preview_text(text);
 }
