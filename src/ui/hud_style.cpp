@@ -37,10 +37,8 @@ BoxStyle HudStyle::bar_back() {
 }
 
 const char* HudStyle::tr(const char* source) {
-    if (const std::string* hit = Translation::find(source)) return hit->c_str();
-    // A miss is noted (only while a table is active), so a walk in English finds it.
-    if (Translation::active()) Translation::t(std::string_view(source));
-    return source;
+    const std::string* hit = Translation::find(source);
+    return hit ? hit->c_str() : source;
 }
 
 std::string HudStyle::fmt(const char* pattern, ...) {
