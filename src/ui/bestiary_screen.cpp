@@ -151,7 +151,7 @@ void BestiaryScreen::set_show_all(bool on) {
 void BestiaryScreen::fill() {
     int met = 0;
     for (const auto& e : _entries) met += Progress::knows_monster(e->id) ? 1 : 0;
-    _title->set_text(HudStyle::fmt(T("👹 Bestiarium – %d von %d Monstern begegnet").c_str(), met, int(_entries.size())));
+    _title->set_text(HudStyle::fmt("👹 Bestiarium – %d von %d Monstern begegnet", met, int(_entries.size())));
     _grid->clear_children();
     for (size_t i = 0; i < _entries.size(); ++i) {
         const EnemyData& d = *_entries[i];
@@ -172,7 +172,7 @@ void BestiaryScreen::tap(int index) {
     if (index < 0 || index >= int(_entries.size())) return;
     const auto& d = _entries[size_t(index)];
     if (!_show_all && !Progress::knows_monster(d->id)) {
-        _detail->set_text(HudStyle::fmt(T("Noch nicht begegnet (ab Karte %d).").c_str(), d->map));
+        _detail->set_text(HudStyle::fmt("Noch nicht begegnet (ab Karte %d).", d->map));
         return;
     }
     _show(d);

@@ -4,6 +4,7 @@
 
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "src/enemies/bestiary.h"
 #include "src/enemies/enemy_data.h"
 #include "src/towers/fusion_book.h"
@@ -53,6 +54,13 @@ std::vector<std::shared_ptr<const TowerData>> CodexSource::recipe_entries() { re
 
 std::shared_ptr<const TowerData> CodexSource::recipe_result(int a, int b) { return FusionBook::result(a, b); }
 
-std::string CodexSource::pair_label(int a, int b) { return FusionBook::pair_label(a, b); }
+std::string CodexSource::pair_label(int a, int b) {
+    // The kinds' names in the shown language, in the order the fusion book writes them.
+    auto name = [](int k) {
+        return k >= 0 && k < TowerData::KIND_COUNT ? Translation::t(TowerData::KIND_NAMES[size_t(k)])
+                                                   : std::string("?");
+    };
+    return Translation::fill("%s + %s", {name(std::min(a, b)), name(std::max(a, b))});
+}
 
 }  // namespace eld

@@ -49,7 +49,7 @@ std::string DailyScreen::day_caption(int day, const CalendarDate& now) {
         case DayKind::BEFORE_START:
             return HudStyle::fmt("%d\n–", day);
         case DayKind::TODAY:
-            return HudStyle::fmt(T("%d HEUTE\n%s").c_str(), day, reward.c_str());
+            return HudStyle::fmt("%d HEUTE\n%s", day, reward.c_str());
         case DayKind::MISSED:
             break;
     }
@@ -128,8 +128,7 @@ void DailyScreen::close() {
 
 void DailyScreen::build_month(const std::string& message) {
     const CalendarDate now = DailyReward::today();
-    _heading->set_text(
-        HudStyle::fmt(T("🎁 Tägliche Belohnung – %s %d").c_str(), T(MONTHS[now.month - 1]).c_str(), now.year));
+    _heading->set_text(HudStyle::fmt("🎁 Tägliche Belohnung – %s %d", T(MONTHS[now.month - 1]).c_str(), now.year));
     _grid->clear_children();
     for (const char* w : WEEKDAYS) {
         auto* l = MenuKit::add_text(_grid, T(w), 30.0f);
@@ -170,22 +169,22 @@ void DailyScreen::build_month(const std::string& message) {
     }
     const int claimed = int(DailyReward::claimed_days(now.year, now.month).size());
     const int left = DailyReward::MAX_CATCH_UP - DailyReward::catch_ups_used(now.year, now.month);
-    std::string info = HudStyle::fmt(T("Jeden Tag einmal abholen.\nSonntags 💎 Edelsteine, sonst 🔷 Runen.\n\n"
-                                       "Abgeholt: %d / %d Tage\nNachholen per Video: noch %d\n\n")
-                                         .c_str(),
-                                     claimed, days, left);
+    std::string info = HudStyle::fmt(
+        "Jeden Tag einmal abholen.\nSonntags 💎 Edelsteine, sonst 🔷 Runen.\n\n"
+        "Abgeholt: %d / %d Tage\nNachholen per Video: noch %d\n\n",
+        claimed, days, left);
     _bonus_box->clear_children();
     if (DailyReward::bonus_ready(now.year, now.month)) {
         info += T("🏆 Monats-Belohnung bereit!");
-        auto* bonus = MenuKit::add_button(_bonus_box,
-                                          HudStyle::fmt(T("🏆 Monats-Belohnung abholen\n🔷 %d + 💎 %d").c_str(),
-                                                        DailyReward::BONUS_RUNES, DailyReward::BONUS_GEMS),
-                                          "daily_bonus", &MenuKit::primary());
+        auto* bonus = MenuKit::add_button(
+            _bonus_box,
+            HudStyle::fmt("🏆 Monats-Belohnung abholen\n🔷 %d + 💎 %d", DailyReward::BONUS_RUNES, DailyReward::BONUS_GEMS),
+            "daily_bonus", &MenuKit::primary());
         MenuKit::set_font(bonus, 30.0f);
         bonus->custom_min_size.y = 130.0f;
         bonus->pressed.connect([this] { take_bonus(); });
     } else {
-        info += HudStyle::fmt(T("Ab %d Tagen im Monat gibt es eine Extra-Belohnung.").c_str(), DailyReward::BONUS_DAYS);
+        info += HudStyle::fmt("Ab %d Tagen im Monat gibt es eine Extra-Belohnung.", DailyReward::BONUS_DAYS);
     }
     if (!message.empty()) info = message + "\n\n" + info;
     _info->set_text(info);
@@ -213,7 +212,7 @@ void DailyScreen::_paid(const DayReward& paid, int day) {
     if (paid.empty()) return;
     Sfx::ui("coin");
     const std::string text = DailyReward::reward_text(paid);
-    build_month(HudStyle::fmt(T("Abgeholt: %s").c_str(), text.c_str()));
+    build_month(HudStyle::fmt("Abgeholt: %s", text.c_str()));
     _gain->set_text("+ " + text);
     _gain->visible = true;
     _gain_t = 0.0f;

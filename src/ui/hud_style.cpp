@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/translation.h"
+
 namespace eld {
 
 using namespace engine;
@@ -34,13 +36,31 @@ BoxStyle HudStyle::bar_back() {
     return s;
 }
 
+const char* HudStyle::tr(const char* source) {
+    const std::string* hit = Translation::find(source);
+    return hit ? hit->c_str() : source;
+}
+
 std::string HudStyle::fmt(const char* pattern, ...) {
+    const char* shown = tr(pattern);
     char buf[512];
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(buf, sizeof buf, pattern, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(buf, sizeof buf, shown, args);
     va_end(args);
-    return buf;
+    // A long text (a monster's description with its stats) is written again at its full length.
+    std::string out;
+    if (n >= int(sizeof buf)) {
+        out.resize(size_t(n) + 1);
+        std::vsnprintf(out.data(), out.size(), shown, again);
+        out.resize(size_t(n));
+    } else if (n > 0) {
+        out.assign(buf, size_t(n));
+    }
+    va_end(again);
+    return out;
 }
 
 }  // namespace eld

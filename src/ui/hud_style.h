@@ -28,7 +28,10 @@ public:
                                   float font = 26.0f);
     // The dark rounded back of the HUD's progress bars.
     static engine::BoxStyle bar_back();
-    // printf into a string; HUD texts stay well below 512 bytes.
+    // The shown form of a template or caption (its table entry, else itself); valid until the
+    // language changes, so use it at once.
+    static const char* tr(const char* source);
+    // printf of the translated pattern into a string.
     static std::string fmt(const char* pattern, ...);
 };
 

@@ -317,9 +317,9 @@ void LevelHud::set_citadel_info(int level, float power, float shield) {
         _shown_shield = shown_shield;
         char buf[96];
         if (shown_shield > 0)
-            std::snprintf(buf, sizeof buf, "Zitadelle · Stufe %d   🛡 %d", level, shown_shield);
+            std::snprintf(buf, sizeof buf, HudStyle::tr("Zitadelle · Stufe %d   🛡 %d"), level, shown_shield);
         else
-            std::snprintf(buf, sizeof buf, "Zitadelle · Stufe %d", level);
+            std::snprintf(buf, sizeof buf, HudStyle::tr("Zitadelle · Stufe %d"), level);
         _citadel_title->set_text(buf);
     }
     _power_bar->set_value(std::clamp(power, 0.0f, 1.0f));
@@ -511,8 +511,10 @@ void LevelHud::update_spells(const SpellBook& book) {
         const SpellData& s = *b->spell();
         b->set_cooldown_ratio(book.cooldown_ratio(s));
         b->modulate = book.can_cast(s) ? Color(1.0f) : SpellButton::DISABLED_TINT;
-        if (s.once_per_game && book.is_used(s) && b->text().find("benutzt") == std::string::npos)
+        if (s.once_per_game && book.is_used(s) && !_emergency_used_shown) {
+            _emergency_used_shown = true;
             b->set_text(HudStyle::fmt("%s %s\nbenutzt", s.icon.c_str(), s.short_name.c_str()));
+        }
     }
     // The grid may have changed its size: the wide button follows it.
     _place_wide_button();

@@ -221,6 +221,8 @@ private:
     engine::Control* _wide_holder = nullptr;
     bool _spells_set = false;
     int _shown_mana = -1;
+    // The emergency spell's button already says it is used.
+    bool _emergency_used_shown = false;
     void _place_wide_button();
     struct TrapCard {
         std::shared_ptr<const TrapData> data;

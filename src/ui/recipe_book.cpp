@@ -51,8 +51,7 @@ RecipeBook::RecipeBook() : _table(size_t(K * K)) {
     for (const auto& t : all) found += Progress::knows_recipe(t->id) ? 1 : 0;
     auto* top = col->add<Row>(18.0f);
     _title = MenuKit::add_title(
-        top, HudStyle::fmt(T("📖 Rezeptbuch – %d von 55 entdeckt (%d im Spiel)").c_str(), found, int(all.size())),
-        46.0f);
+        top, HudStyle::fmt("📖 Rezeptbuch – %d von 55 entdeckt (%d im Spiel)", found, int(all.size())), 46.0f);
     _title->name = "recipe_title";
     _title->set_align(HAlign::LEFT);
     _title->expand = true;
@@ -78,7 +77,8 @@ RecipeBook::RecipeBook() : _table(size_t(K * K)) {
     for (int a = 0; a < K; ++a) {
         heading(T(TowerData::KIND_NAMES[size_t(a)]));
         for (int b = 0; b < K; ++b) {
-            auto* cell = MenuKit::add_button(grid, cell_text(a, b), HudStyle::fmt("recipe_%d_%d", a, b));
+            auto* cell =
+                MenuKit::add_button(grid, cell_text(a, b), "recipe_" + std::to_string(a) + "_" + std::to_string(b));
             MenuKit::set_font(cell, 20.0f);
             cell->style.padding = Vec2(6.0f, 4.0f);
             cell->custom_min_size = CELL;
@@ -136,8 +136,8 @@ void RecipeBook::tap(int a, int b) {
         _detail->set_text(HudStyle::fmt("%s %s (%s): %s", t->icon.c_str(), t->display_name.c_str(), pair.c_str(),
                                         t->effect_text.c_str()));
     else
-        _detail->set_text(HudStyle::fmt(T("Noch nicht entdeckt: %s. Fusioniere diese zwei Türme auf Stufe 5!").c_str(),
-                                        pair.c_str()));
+        _detail->set_text(
+            HudStyle::fmt("Noch nicht entdeckt: %s. Fusioniere diese zwei Türme auf Stufe 5!", pair.c_str()));
 }
 
 const std::string& RecipeBook::detail() const { return _detail->text(); }

@@ -6,6 +6,7 @@
 
 #include "engine/core/content_overlay.h"
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -13,6 +14,7 @@
 #include "src/map/map_data.h"
 #include "src/progression/game_session.h"
 #include "src/progression/progress.h"
+#include "src/ui/hud_style.h"
 #include "src/ui/menu_kit.h"
 #include "src/ui/world_map_screen.h"
 #include "src/waves/wave_set.h"
@@ -25,7 +27,7 @@ namespace {
 
 std::string fmt(const char* f, auto... args) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, f, args...);
+    std::snprintf(buf, sizeof buf, HudStyle::tr(f), args...);
     return buf;
 }
 
@@ -146,8 +148,8 @@ std::string RegionWindow::monster_line(int region) {
         if (!list.empty()) list += ", ";
         list += e->icon + " " + shown;
     }
-    if (list.empty()) return "👹 Monster aus allen Ländern – stärker als zuvor";
-    return "👹 Neue Monster: " + list;
+    if (list.empty()) return HudStyle::tr("👹 Monster aus allen Ländern – stärker als zuvor");
+    return Translation::fill("👹 Neue Monster: %s", {list});
 }
 
 std::string RegionWindow::stage_text(int region, int stage) {
@@ -156,7 +158,7 @@ std::string RegionWindow::stage_text(int region, int stage) {
     int waves = 0;
     if (!map->wave_set.empty())
         if (const auto set = load_record<WaveSet>(map->wave_set)) waves = int(set->waves.size());
-    const std::string mechanic = map->mechanic_text.empty() ? "keine" : map->mechanic_text;
+    const std::string mechanic = map->mechanic_text.empty() ? std::string(HudStyle::tr("keine")) : map->mechanic_text;
     return fmt(
         "%s\n\n✦ Besonderheit: %s\n\n%s\n🌊 %d Wellen · 💰 Startgold %d%s", map->description.c_str(), mechanic.c_str(),
         monster_line(region).c_str(), waves, int(std::lround(map->start_gold)),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/translation.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/confirm_dialog.h"
@@ -59,20 +60,20 @@ Button* small_button(Control* parent, const std::string& text, const std::string
 std::string ResearchScreen::time_text(double seconds) {
     const double clamped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1.0e12) : 0.0;
     const long long s = static_cast<long long>(std::ceil(clamped));
-    if (s >= 86400) return HudStyle::fmt(T("%d T %d Std").c_str(), int(s / 86400), int((s % 86400) / 3600));
-    if (s >= 3600) return HudStyle::fmt(T("%d Std %d Min").c_str(), int(s / 3600), int((s % 3600) / 60));
-    if (s >= 600) return HudStyle::fmt(T("%d Min").c_str(), int(s / 60));
-    if (s >= 60) return HudStyle::fmt(T("%d Min %d s").c_str(), int(s / 60), int(s % 60));
-    return HudStyle::fmt(T("%d s").c_str(), int(s));
+    if (s >= 86400) return HudStyle::fmt("%d T %d Std", int(s / 86400), int((s % 86400) / 3600));
+    if (s >= 3600) return HudStyle::fmt("%d Std %d Min", int(s / 3600), int((s % 3600) / 60));
+    if (s >= 600) return HudStyle::fmt("%d Min", int(s / 60));
+    if (s >= 60) return HudStyle::fmt("%d Min %d s", int(s / 60), int(s % 60));
+    return HudStyle::fmt("%d s", int(s));
 }
 
 std::string ResearchScreen::slot_text(int slot, double left, const ResearchData& d, int level) {
     (void)slot;
     const std::string time = time_text(left);
     if (!d.group.empty() && !d.is_unlock())
-        return HudStyle::fmt(T("⏳ %s %s: %s → Stufe %d  ·  noch %s").c_str(), d.icon.c_str(), d.group.c_str(),
+        return HudStyle::fmt("⏳ %s %s: %s → Stufe %d  ·  noch %s", d.icon.c_str(), d.group.c_str(),
                              d.display_name.c_str(), level + 1, time.c_str());
-    return HudStyle::fmt(T("⏳ %s %s → Stufe %d  ·  noch %s").c_str(), d.icon.c_str(), d.display_name.c_str(), level + 1,
+    return HudStyle::fmt("⏳ %s %s → Stufe %d  ·  noch %s", d.icon.c_str(), d.display_name.c_str(), level + 1,
                          time.c_str());
 }
 
@@ -88,23 +89,22 @@ std::string ResearchScreen::card_text(const ResearchData& d) {
                             lv >= 1 ? T("✅ frei").c_str() : T("🔒 gesperrt").c_str());
         if (!d.description.empty()) line(d.description);
     } else {
-        out = HudStyle::fmt(T("%s %s  ·  Stufe %d/%d  ·  %s").c_str(), d.icon.c_str(), d.display_name.c_str(), lv,
-                            d.max_level, d.description.c_str());
+        out = HudStyle::fmt("%s %s  ·  Stufe %d/%d  ·  %s", d.icon.c_str(), d.display_name.c_str(), lv, d.max_level,
+                            d.description.c_str());
         if (lv < d.max_level)
-            line(HudStyle::fmt(T("Bonus: %s → %s").c_str(), d.bonus_text(lv).c_str(), d.bonus_text(lv + 1).c_str()));
+            line(HudStyle::fmt("Bonus: %s → %s", d.bonus_text(lv).c_str(), d.bonus_text(lv + 1).c_str()));
         else
-            line(HudStyle::fmt(T("Bonus: %s (Maximum)").c_str(), d.bonus_text(lv).c_str()));
+            line(HudStyle::fmt("Bonus: %s (Maximum)", d.bonus_text(lv).c_str()));
     }
     const std::pair<int, const std::string*> milestones[2] = {{10, &d.milestone_10}, {20, &d.milestone_20}};
     for (const auto& [at, text] : milestones)
         if (!text->empty()) line(HudStyle::fmt("%s%s", lv >= at ? "✅ " : "◇ ", text->c_str()));
     if (d.id == "citadel_start")
-        line(HudStyle::fmt(T("Jetzt: Partie beginnt auf Stufe %d").c_str(), Research::citadel_start_level()));
+        line(HudStyle::fmt("Jetzt: Partie beginnt auf Stufe %d", Research::citadel_start_level()));
     if (lv < d.max_level) {
         const std::string reason = Research::block_reason(d.id);
         const std::string why = reason.empty() ? std::string() : HudStyle::fmt("  ·  %s", reason.c_str());
-        line(HudStyle::fmt(T("Kosten: 🔷 %d  ·  Dauer: %s%s").c_str(), d.cost(lv), time_text(d.seconds(lv)).c_str(),
-                           why.c_str()));
+        line(HudStyle::fmt("Kosten: 🔷 %d  ·  Dauer: %s%s", d.cost(lv), time_text(d.seconds(lv)).c_str(), why.c_str()));
     }
     return out;
 }
@@ -202,8 +202,8 @@ void ResearchScreen::choose_area(const std::string& area) {
 }
 
 void ResearchScreen::rebuild() {
-    _wallet->set_text(HudStyle::fmt(T("🔷 %lld Runen    💎 %lld").c_str(), static_cast<long long>(Progress::runes()),
-                                    static_cast<long long>(Progress::gems())));
+    _wallet->set_text(Translation::fill(
+        "🔷 %s Runen    💎 %s", {Translation::number(Progress::runes()), Translation::number(Progress::gems())}));
     _build_slots();
     _build_list();
 }
@@ -220,8 +220,7 @@ void ResearchScreen::_build_slots() {
         label->set_align(HAlign::LEFT);
         label->custom_min_size.y = ROW_H;
         if (slot >= int(records.size())) {
-            label->set_text(
-                HudStyle::fmt(T("Forschungsplatz %d: frei – wähle unten eine Forschung").c_str(), slot + 1));
+            label->set_text(HudStyle::fmt("Forschungsplatz %d: frei – wähle unten eine Forschung", slot + 1));
             label->set_color(theme().text_dim);
             continue;
         }
@@ -238,8 +237,8 @@ void ResearchScreen::_build_slots() {
                 rebuild();
             });
         }
-        auto* gems = small_button(row, HudStyle::fmt(T("💎 %d Sofort").c_str(), Research::gem_cost(r)), prefix + "_gems",
-                                  240.0f, &MenuKit::primary());
+        auto* gems = small_button(row, HudStyle::fmt("💎 %d Sofort", Research::gem_cost(r)), prefix + "_gems", 240.0f,
+                                  &MenuKit::primary());
         MenuKit::set_font(gems, TEXT);
         gems->pressed.connect([this, slot] {
             if (Research::finish_with_gems(slot)) Research::mark_seen();
@@ -312,7 +311,7 @@ void ResearchScreen::_ask_reset(const std::string& id) {
     if (!_root || !d) return;
     _reset_id = id;
     const std::string text = HudStyle::fmt(
-        T("%s %s zurücksetzen?\nDu bekommst nur %lld von %lld Runen zurück (60 %%).\nWirklich zurücksetzen?").c_str(),
+        "%s %s zurücksetzen?\nDu bekommst nur %lld von %lld Runen zurück (60 %%).\nWirklich zurücksetzen?",
         d->icon.c_str(), d->display_name.c_str(), static_cast<long long>(Research::reset_refund(id)),
         static_cast<long long>(std::llround(Research::spent(id))));
     auto* dialog = ConfirmDialog::open(*_root, T("↺ Zurücksetzen"), text, T("Zurücksetzen"), T("Abbrechen"));

@@ -22,11 +22,11 @@ int hp_up(float v) { return static_cast<int>(std::ceil(v - 0.0001f)); }
 const char* damage_type_name(int type) {
     switch (type) {
         case 1:
-            return "Magisch";
+            return HudStyle::tr("Magisch");
         case 2:
-            return "Gemischt";
+            return HudStyle::tr("Gemischt");
         default:
-            return "Physisch";
+            return HudStyle::tr("Physisch");
     }
 }
 
@@ -82,7 +82,7 @@ RingOption RingBuilder::sell(int value) {
 RingOption RingBuilder::targeting(const std::string& mode) {
     RingOption o;
     o.id = RingSlot::TARGETING;
-    o.text = HudStyle::fmt("🎯 Ziel\n%s", mode.c_str());
+    o.text = HudStyle::fmt("🎯 Ziel\n%s", HudStyle::tr(mode.c_str()));
     return o;
 }
 
@@ -115,10 +115,11 @@ RingModel RingBuilder::tower(const TowerLogic& t, int gold, std::span<const Fusi
     const TowerData& d = *t.data;
     RingModel m;
     m.kind = RingModel::TOWER;
-    std::string text =
-        HudStyle::fmt("%s %s – %s %d  (%s%s)\nSchaden %d · Reichweite %.1f · %.1f Schüsse/s", d.icon.c_str(),
-                      d.display_name.c_str(), t.level_name(), t.level, damage_type_name(d.damage_type),
-                      d.hits_flyers ? "" : ", keine Flieger", whole(t.damage()), t.attack_range(), t.fire_rate());
+    const std::string kind = d.hits_flyers ? std::string(damage_type_name(d.damage_type))
+                                           : HudStyle::fmt("%s, keine Flieger", damage_type_name(d.damage_type));
+    std::string text = HudStyle::fmt("%s %s – %s %d  (%s)\nSchaden %d · Reichweite %.1f · %.1f Schüsse/s",
+                                     d.icon.c_str(), d.display_name.c_str(), HudStyle::tr(t.level_name()), t.level,
+                                     kind.c_str(), whole(t.damage()), t.attack_range(), t.fire_rate());
     if (!d.effect_text.empty())
         text += "\n✦ " + d.effect_text;
     else if (!d.super_description.empty())

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/translation.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -134,9 +135,7 @@ int SettingsScreen::fps_choice(int fps) {
 }
 
 std::string SettingsScreen::percent(double value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d %%", int(std::lround(value * 100.0)));
-    return buf;
+    return Translation::fill("%d %%", {std::to_string(int(std::lround(value * 100.0)))});
 }
 
 std::string SettingsScreen::privacy_text() {

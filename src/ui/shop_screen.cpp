@@ -1,6 +1,7 @@
 #include "src/ui/shop_screen.h"
 
 #include "engine/core/record_reader.h"
+#include "engine/core/translation.h"
 #include "engine/render/directional_light.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -140,8 +141,8 @@ std::string ShopScreen::button_text(const std::string& id) {
 }
 
 void ShopScreen::rebuild() {
-    _wallet->set_text(HudStyle::fmt("💎 %lld   🔷 %lld", static_cast<long long>(Progress::gems()),
-                                    static_cast<long long>(Progress::runes())));
+    _wallet->set_text(Translation::fill(
+        "💎 %s   🔷 %s", {Translation::number(Progress::gems()), Translation::number(Progress::runes())}));
     _list->clear_children();
     for (const AreaHeading& a : AREAS) {
         auto* heading = MenuKit::add_title(_list, T(a.text), 38.0f);
@@ -163,7 +164,7 @@ void ShopScreen::rebuild() {
             std::string line = T("nur Aussehen");
             const int64_t missing = s.gems - Progress::gems();
             if (!Store::owns(id) && missing > 0)
-                line += HudStyle::fmt(T("  ·  es fehlen %lld 💎").c_str(), static_cast<long long>(missing));
+                line += HudStyle::fmt("  ·  es fehlen %lld 💎", static_cast<long long>(missing));
             auto* text = MenuKit::add_text(row, HudStyle::fmt("%s\n%s", T(s.name).c_str(), line.c_str()), 30.0f);
             text->name = "skin_text_" + id;
             text->expand = true;
@@ -192,11 +193,11 @@ void ShopScreen::press(const std::string& id) {
         Store::equip(area, Store::equipped(area) == id ? "" : id);
         _info->set_text(T(SAVED_INFO));
     } else if (Store::buy_skin(id)) {
-        _info->set_text(HudStyle::fmt(T("✅ %s gehört jetzt dir.").c_str(), T(s.name).c_str()));
+        _info->set_text(HudStyle::fmt("✅ %s gehört jetzt dir.", T(s.name).c_str()));
         Sfx::fx("upgrade");
     } else {
-        _info->set_text(HudStyle::fmt(T("Zu wenig Edelsteine: %s kostet 💎 %d, du hast 💎 %lld.").c_str(),
-                                      T(s.name).c_str(), s.gems, static_cast<long long>(Progress::gems())));
+        _info->set_text(HudStyle::fmt("Zu wenig Edelsteine: %s kostet 💎 %d, du hast 💎 %lld.", T(s.name).c_str(), s.gems,
+                                      static_cast<long long>(Progress::gems())));
     }
     rebuild();
     preview(id);

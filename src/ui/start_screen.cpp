@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/translation.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/engine.h"
@@ -12,9 +13,9 @@
 #include "engine/ui/confirm_dialog.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/ui_system.h"
-#include "src/progression/lang.h"
 #include "src/core/presentation/update_checker.h"
 #include "src/progression/daily_reward.h"
+#include "src/progression/lang.h"
 #include "src/progression/progress.h"
 #include "src/progression/research.h"
 #include "src/progression/settings.h"
@@ -107,10 +108,9 @@ void register_start_screen(ScreenSwitcher& screens) {
 }
 
 std::string StartScreen::wallet_line() {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "⭐ %d    🔷 %lld Runen    💎 %lld", Progress::total_stars(),
-                  static_cast<long long>(Progress::runes()), static_cast<long long>(Progress::gems()));
-    return buf;
+    return Translation::fill("⭐ %d    🔷 %s Runen    💎 %s",
+                             {std::to_string(Progress::total_stars()), Translation::number(Progress::runes()),
+                              Translation::number(Progress::gems())});
 }
 
 std::string StartScreen::duration_text(double seconds) { return ResearchScreen::time_text(seconds); }
@@ -118,7 +118,8 @@ std::string StartScreen::duration_text(double seconds) { return ResearchScreen::
 std::string StartScreen::research_caption() {
     if (Research::has_unseen()) return "🔴 Forschung – fertig!";
     const auto running = Research::active();
-    if (!running.empty()) return "🔬 Forschung (" + duration_text(Research::remaining(running.front())) + ")";
+    if (!running.empty())
+        return Translation::fill("🔬 Forschung (%s)", {duration_text(Research::remaining(running.front()))});
     return "🔬 Forschung";
 }
 
@@ -171,9 +172,7 @@ void StartScreen::build(Control& screen) {
 
     auto* version = screen.add<Label>("", 26.0f);
     version->name = "VersionLabel";
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Version %s (%d)", ELD_VERSION_NAME, code);
-    version->set_text(buf);
+    version->set_text(Translation::fill("Version %s (%d)", {ELD_VERSION_NAME, std::to_string(code)}));
     version->set_color(theme().text_dim);
     version->set_outline(2.0f, Color(0.0f, 0.0f, 0.0f, 0.7f));
     version->place(Anchor::BOTTOM_LEFT, Vec2(500.0f, 50.0f), Vec2(28.0f, 18.0f));
@@ -241,7 +240,7 @@ void StartScreen::_disconnect_checker() {
 void StartScreen::show_update_available(const std::string& version_name, bool needs_apk) {
     if (!_banner) return;
     _banner->visible = true;
-    _update_label->set_text("✨ Neue Version " + version_name + " ist da!");
+    _update_label->set_text(Translation::fill("✨ Neue Version %s ist da!", {version_name}));
     _download->set_text(needs_apk ? "⬇ Neue App laden" : "🔄 Jetzt aktualisieren");
     _download->set_enabled(true);
     _info->set_text(needs_apk ? "Diese Version braucht eine neue App (einmal installieren)." : "");
@@ -249,9 +248,7 @@ void StartScreen::show_update_available(const std::string& version_name, bool ne
 
 void StartScreen::show_download_progress(int percent) {
     if (!_update_label) return;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "⏳ Neue Version wird geladen … %d %%", percent);
-    _update_label->set_text(buf);
+    _update_label->set_text(Translation::fill("⏳ Neue Version wird geladen … %d %%", {std::to_string(percent)}));
 }
 
 void StartScreen::show_update_status(const std::string& text) {
@@ -260,14 +257,14 @@ void StartScreen::show_update_status(const std::string& text) {
 
 void StartScreen::show_update_failed(const std::string& message) {
     if (!_update_label) return;
-    _update_label->set_text("⚠ " + message);
+    _update_label->set_text(Translation::fill("⚠ %s", {message}));
     _download->set_enabled(true);
 }
 
 void StartScreen::show_update_ready(const std::string& version_name) {
     if (!_banner) return;
     _banner->visible = true;
-    _update_label->set_text("✅ Version " + version_name + " geladen – App neu öffnen!");
+    _update_label->set_text(Translation::fill("✅ Version %s geladen – App neu öffnen!", {version_name}));
     _download->set_text("⏻ App beenden");
     _download->set_enabled(true);
     _info->set_text("Nach dem Beenden die App einfach wieder öffnen – dann läuft die neue Version.");

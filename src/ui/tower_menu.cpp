@@ -141,7 +141,8 @@ void TowerMenu::_show() {
         if (!o) continue;
         std::string text = o->text;
         if (o->id == RingSlot::SELL && _sell_armed) text = HudStyle::fmt("Sicher?\n+%d 💰", _model.sell_value);
-        if (o->id == RingSlot::UPGRADE && _upgrade_armed) text = "Sicher?\n" + second_line(o->text);
+        if (o->id == RingSlot::UPGRADE && _upgrade_armed)
+            text = HudStyle::fmt("Sicher?\n%s", second_line(o->text).c_str());
         b->set_text(text);
         // Greyed but still pressable, so that a tap can say why.
         if (o->enabled)
@@ -156,7 +157,7 @@ void TowerMenu::_show() {
         b->visible = shown;
         if (!shown) continue;
         const FusionButtonModel& f = _model.fusions[size_t(i)];
-        b->set_text(i == _armed_fusion ? "Sicher? Fusion!\n" + second_line(f.text) : f.text);
+        b->set_text(i == _armed_fusion ? HudStyle::fmt("Sicher? Fusion!\n%s", second_line(f.text).c_str()) : f.text);
         if (f.ready)
             b->shown_state.reset();
         else

@@ -16,6 +16,7 @@
 #include "src/map/map_data.h"
 #include "src/progression/game_session.h"
 #include "src/progression/progress.h"
+#include "src/ui/hud_style.h"
 #include "src/ui/menu_kit.h"
 #include "src/ui/region_window.h"
 #include "src/ui/start_screen.h"
@@ -45,7 +46,7 @@ constexpr float PI = 3.14159265f;
 
 std::string fmt(const char* f, auto... args) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, f, args...);
+    std::snprintf(buf, sizeof buf, HudStyle::tr(f), args...);
     return buf;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "src/citadel/citadel_state.h"
 #include "src/towers/tower_data.h"
 #include "src/towers/tower_logic.h"
@@ -161,6 +162,42 @@ TEST(RingBuilder, SiteOffersItsClearingActionAtItsPrice) {
     const RingModel rock = RingBuilder::site(15, 15, "🪓 Entfernen", "Kleines Hindernis");
     EXPECT_EQ(rock.options[0].text, "🪓 Entfernen\n💰 15");
     EXPECT_TRUE(rock.options[0].enabled);
+}
+
+// In another language every piece of the ring is its template's entry filled with values, the
+// words the towers name (level kind, damage type, aim) translated where they are put in.
+TEST(RingBuilder, TextsInAnotherLanguageComeFromTheirTemplates) {
+    struct TableOff {
+        ~TableOff() { engine::Translation::take_table(); }
+    } off;
+    engine::Translation::set_table({
+        {"%s %s – %s %d  (%s)\nSchaden %d · Reichweite %.1f · %.1f Schüsse/s",
+         "%s %s – %s %d  (%s)\nDamage %d · range %.1f · %.1f shots/s"},
+        {"Meisterstufe", "Master level"},
+        {"Magisch", "magic"},
+        {"%s, keine Flieger", "%s, no flyers"},
+        {"⬆ Stufe %d\n💰 %d", "⬆ Level %d\n💰 %d"},
+        {"Verkaufen\n+%d 💰", "Sell\n+%d 💰"},
+        {"🎯 Ziel\n%s", "🎯 Target\n%s"},
+        {"Erster", "First"},
+        {"Sicher?\n%s", "Sure?\n%s"},
+    });
+    auto d = archer();
+    d->display_name = "Bow Tower";
+    d->tier = TowerData::MASTER;
+    d->hits_flyers = false;
+    d->damage_type = 1;
+    TowerLogic t(d, Cell(0, 0), Vec2(0.5f));
+    const RingModel m = RingBuilder::tower(t, 1000, {});
+    EXPECT_EQ(m.title.rfind(
+                  "🏹 Bow Tower – Master level 1  (magic, no flyers)\nDamage 10 · range 3.0 · 1.0 shots/s", 0),
+              0u)
+        << m.title;
+    EXPECT_EQ(m.option(RingSlot::UPGRADE)->text, "⬆ Level 2\n💰 60");
+    EXPECT_EQ(m.option(RingSlot::SELL)->text.rfind("Sell\n+", 0), 0u) << m.option(RingSlot::SELL)->text;
+    EXPECT_EQ(m.option(RingSlot::TARGETING)->text, "🎯 Target\nFirst");
+    // An entry the table lacks shows its source, filled all the same.
+    EXPECT_EQ(RingBuilder::repair(true, false, 30, 100).text, "🔧 Reparieren\n💰 30");
 }
 
 }  // namespace
