@@ -25,9 +25,9 @@ std::string ResearchData::bonus_text(int level) const {
     if (per_level == 0.0) return ProgressionText::fill("Stufe %d", level);
     double v = std::round(per_level * level * 1000.0) / 10.0;
     if (v == 0.0) v = 0.0;  // no "-0"
-    // The language's decimal mark: "+2,5 %" in German, "+2.5 %" in English.
+    // The language's decimal mark and percent style: "+2,5 %" in German, "+2.5%" in English.
     const int digits = std::fabs(v - std::round(v)) < 1e-9 ? 0 : 1;
-    return (v >= 0 ? "+" : "") + engine::Translation::decimal(v, digits) + " %";
+    return ProgressionText::fill("%s %%", (v >= 0 ? "+" : "") + engine::Translation::decimal(v, digits));
 }
 
 void ResearchData::load(engine::RecordReader& r) {

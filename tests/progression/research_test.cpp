@@ -52,14 +52,14 @@ TEST_F(ResearchTest, BonusTexts) {
 }
 
 TEST_F(ResearchTest, BonusTextsTakeTheLanguagesDecimalMark) {
-    engine::Translation::set_table({{"Stufe %d", "Level %d"}}, ',', '.');
+    engine::Translation::set_table({{"Stufe %d", "Level %d"}, {"%s %%", "%s%%"}}, ',', '.');
     ResearchData d;
     struct Row {
         double per_level;
         int level;
         const char* text;
     };
-    for (Row r : {Row{0.025, 3, "+7.5 %"}, Row{-0.015, 1, "-1.5 %"}, Row{0.05, 3, "+15 %"}, Row{0.0, 4, "Level 4"}}) {
+    for (Row r : {Row{0.025, 3, "+7.5%"}, Row{-0.015, 1, "-1.5%"}, Row{0.05, 3, "+15%"}, Row{0.0, 4, "Level 4"}}) {
         d.per_level = r.per_level;
         EXPECT_EQ(d.bonus_text(r.level), r.text) << r.per_level << " × " << r.level;
     }
