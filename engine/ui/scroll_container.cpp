@@ -43,7 +43,10 @@ void ScrollContainer::arrange_children() {
     for (auto& c : children()) {
         if (!c->visible || c->queued_for_free()) continue;
         const Vec2 m = c->min_size();
-        _content_size = Vec2(horizontal ? std::max(_rect.size.x, m.x) : _rect.size.x,
+        // A list that scrolls up and down keeps its bar in a gutter of its own, clear of the rows.
+        const bool bar_gutter = show_bar && vertical && !horizontal && m.y > _rect.size.y;
+        const float width = bar_gutter ? _rect.size.x - BAR_GUTTER : _rect.size.x;
+        _content_size = Vec2(horizontal ? std::max(_rect.size.x, m.x) : width,
                              vertical ? std::max(_rect.size.y, m.y) : _rect.size.y);
         _clamp();
         // Whole UI pixels: a fractional offset would blur the text while scrolling slowly.

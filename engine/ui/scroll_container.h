@@ -11,6 +11,8 @@ public:
     ScrollContainer(bool horizontal = false, bool vertical = true);
     bool horizontal, vertical;
     bool show_bar = true;
+    // The width kept free for the bar beside a vertical list's rows.
+    static constexpr float BAR_GUTTER = 14.0f;
     // UI pixels per wheel notch.
     float wheel_step = 90.0f;
     // How fast a flick slows down (per second, exponential).

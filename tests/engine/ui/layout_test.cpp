@@ -120,7 +120,8 @@ TEST(ScrollContainer, ContentKeepsItsHeightAndIsShiftedByTheScroll) {
     for (int i = 0; i < 50; ++i) col->add<Control>()->custom_min_size = Vec2(10, 40);
     root.layout();
     EXPECT_EQ(sc->min_size().y, 0.0f);
-    EXPECT_EQ(col->rect().size, Vec2(400, 2000));
+    // Rows that overflow leave the scroll bar a gutter of its own.
+    EXPECT_EQ(col->rect().size, Vec2(400 - ScrollContainer::BAR_GUTTER, 2000));
     EXPECT_EQ(sc->max_scroll(), Vec2(0, 1700));
     sc->set_scroll(Vec2(0, 5000));
     root.layout();
