@@ -405,6 +405,7 @@ bool Level::sell_tower(TowerLogic& tower) {
     economy.earn(value);
     _presenter.coin_popup({tower.pos.x, 0.0f, tower.pos.y}, static_cast<int>(std::floor(value + Economy::TOLERANCE)));
     grid->release(tower.cell);
+    _remember_gone(tower);
     towers.erase(it);
     _presenter.tower_removed(tower);
     _presenter.sound("sell", -6.0f);

@@ -226,8 +226,8 @@ public:
     // tower, on keep's cell and in keep's place; other's cell is freed. Returns the new tower, or null
     // with the German reason in `reason` (when given): then nothing is spent and both towers stay.
     TowerLogic* fuse_towers(TowerLogic& keep, TowerLogic& other, std::string* reason = nullptr);
-    // One line per tower, the most damage first (ties in build order): its name, level, damage dealt
-    // and kills this round.
+    // One line per tower of this round, sold and destroyed ones included, the most damage first (ties
+    // in build order): its name, level, damage dealt and kills.
     std::vector<std::string> tower_summary() const;
 
     // --- monster abilities (level_abilities.cpp)
@@ -532,6 +532,16 @@ private:
     // Counts a monster's lost hit points (and its death) for the tower being credited.
     void _credit_damage(float hp_lost);
     void _credit_kill();
+    // Towers sold or destroyed this round keep their line in the end panel's list.
+    struct GoneTower {
+        std::shared_ptr<const TowerData> data;
+        const char* level_name;
+        int level;
+        float damage;
+        int kills;
+    };
+    std::vector<GoneTower> _gone_towers;
+    void _remember_gone(const TowerLogic& tower);
 
     // --- monster abilities (level_abilities.cpp)
     // Reused every step: the events of one monster, the towers as the monsters see them (in build

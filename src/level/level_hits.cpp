@@ -424,6 +424,7 @@ void Level::_destroy_tower(TowerLogic& tower) {
     if (_moving.get() == &tower) cancel_move();
     // Kept alive to the end of this call; shots in flight hold their own reference.
     std::shared_ptr<TowerLogic> keep = *it;
+    _remember_gone(tower);
     towers.erase(it);
     _presenter.explosion(_at(tower.pos, 0.3f), 1.0f, RUBBLE);
     banner(fill("%s wurde zerstört! Ruine antippen zum Aufräumen", tower.data->display_name), 2.0f);

@@ -118,6 +118,9 @@ TowerLogic* Level::fuse_towers(TowerLogic& keep, TowerLogic& other, std::string*
     }
     _record(ReplayAction::FUSE, keep_at, {0, 0}, {}, other_at);
     std::shared_ptr<TowerLogic> fused = FusionBook::fuse(keep, other, o.cost, _research_for(*o.result));
+    // The fused tower carries on the round's count of the two it was made of.
+    fused->round_damage = keep.round_damage + other.round_damage;
+    fused->round_kills = keep.round_kills + other.round_kills;
     // Held to the end of this call: the views are told after the towers left the list.
     std::shared_ptr<TowerLogic> old_keep = towers[static_cast<size_t>(keep_at)];
     std::shared_ptr<TowerLogic> old_other = towers[static_cast<size_t>(other_at)];
@@ -145,19 +148,23 @@ void Level::_credit_kill() {
     if (_credit) ++_credit->round_kills;
 }
 
+void Level::_remember_gone(const TowerLogic& tower) {
+    if (tower.round_damage <= 0.0f && tower.round_kills == 0) return;
+    _gone_towers.push_back({tower.data, tower.level_name(), tower.level, tower.round_damage, tower.round_kills});
+}
+
 std::vector<std::string> Level::tower_summary() const {
-    std::vector<const TowerLogic*> order;
-    for (const auto& t : towers) order.push_back(t.get());
-    // The strongest first; equal ones in build order.
+    std::vector<GoneTower> order = _gone_towers;
+    for (const auto& t : towers) order.push_back({t->data, t->level_name(), t->level, t->round_damage, t->round_kills});
+    // The strongest first; equal ones in the order they came (gone ones first, as they were older).
     std::stable_sort(order.begin(), order.end(),
-                     [](const TowerLogic* a, const TowerLogic* b) { return a->round_damage > b->round_damage; });
+                     [](const GoneTower& a, const GoneTower& b) { return a.damage > b.damage; });
     std::vector<std::string> lines;
-    for (const TowerLogic* t : order) {
+    for (const GoneTower& t : order) {
         lines.push_back(engine::Translation::fill(
             "%s %s (%s %d): %s Schaden · %d besiegt",
-            {t->data->icon, t->data->display_name, engine::Translation::t(t->level_name()), std::to_string(t->level),
-             engine::Translation::number(static_cast<long long>(std::floor(t->round_damage))),
-             std::to_string(t->round_kills)}));
+            {t.data->icon, t.data->display_name, engine::Translation::t(t.level_name), std::to_string(t.level),
+             engine::Translation::number(static_cast<long long>(std::floor(t.damage))), std::to_string(t.kills)}));
     }
     return lines;
 }

@@ -190,3 +190,22 @@ TEST_F(FusionRound, EachTowerCountsWhatItsHitsTookAndKilled) {
     EXPECT_NE(lines[0].find(std::to_string(best->round_kills) + " besiegt"), std::string::npos) << lines[0];
     EXPECT_EQ(view.count("show_tower_summary"), 1);
 }
+
+TEST_F(FusionRound, ASoldTowerKeepsItsLineInTheSummary) {
+    Level level(view, line_setup());
+    level.economy.earn(2000);
+    TowerLogic* a = level.build_tower(tower("bolt"), {6, 3});
+    TowerLogic* b = level.build_tower(tower("bolt"), {12, 3});
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(level.start_next_wave());
+    for (int i = 0; i < 60 * 120 && a->round_damage < 100.0f; ++i) level.update(Level::STEP);
+    ASSERT_GE(a->round_damage, 100.0f);
+    const std::string sold_damage = std::to_string(static_cast<int>(a->round_damage)) + " Schaden";
+    ASSERT_TRUE(level.sell_tower(*a));
+    const auto lines = level.tower_summary();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].find(sold_damage) != std::string::npos || lines[1].find(sold_damage) != std::string::npos)
+        << sold_damage << " in\n"
+        << lines[0] << "\n"
+        << lines[1];
+}
