@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/translation.h"
 #include "src/citadel/citadel_state.h"
 #include "src/core/economy.h"
 #include "src/towers/tower_data.h"
@@ -16,6 +17,8 @@ namespace eld {
 namespace {
 
 int whole(float v) { return static_cast<int>(std::lround(v)); }
+// A stat with one decimal in the language's own mark ("3,5" / "3.5").
+std::string one(float v) { return engine::Translation::decimal(v, 1); }
 // Hit points: a sliver left still counts as one.
 int hp_up(float v) { return static_cast<int>(std::ceil(v - 0.0001f)); }
 
@@ -117,9 +120,9 @@ RingModel RingBuilder::tower(const TowerLogic& t, int gold, std::span<const Fusi
     m.kind = RingModel::TOWER;
     const std::string kind = d.hits_flyers ? std::string(damage_type_name(d.damage_type))
                                            : HudStyle::fmt("%s, keine Flieger", damage_type_name(d.damage_type));
-    std::string text = HudStyle::fmt("%s %s – %s %d  (%s)\nSchaden %d · Reichweite %.1f · %.1f Schüsse/s",
-                                     d.icon.c_str(), d.display_name.c_str(), HudStyle::tr(t.level_name()), t.level,
-                                     kind.c_str(), whole(t.damage()), t.attack_range(), t.fire_rate());
+    std::string text = HudStyle::fmt("%s %s – %s %d  (%s)\nSchaden %d · Reichweite %s · %s Schüsse/s", d.icon.c_str(),
+                                     d.display_name.c_str(), HudStyle::tr(t.level_name()), t.level, kind.c_str(),
+                                     whole(t.damage()), one(t.attack_range()).c_str(), one(t.fire_rate()).c_str());
     if (!d.effect_text.empty())
         text += "\n✦ " + d.effect_text;
     else if (!d.super_description.empty())
@@ -129,9 +132,9 @@ RingModel RingBuilder::tower(const TowerLogic& t, int gold, std::span<const Fusi
     text += HudStyle::fmt("\nLeben %d/%d", hp_up(t.hp), whole(t.max_hp()));
     // What the next level brings, before the player pays for it.
     if (const auto g = TowerGain::of(t)) {
-        text += HudStyle::fmt("\n⬆ Stufe %d: Schaden %d → %d · Reichweite %.1f → %.1f · %.1f → %.1f Schüsse/s",
-                              t.level + 1, whole(g->damage_now), whole(g->damage_next), g->range_now, g->range_next,
-                              g->rate_now, g->rate_next);
+        text += HudStyle::fmt("\n⬆ Stufe %d: Schaden %d → %d · Reichweite %s → %s · %s → %s Schüsse/s", t.level + 1,
+                              whole(g->damage_now), whole(g->damage_next), one(g->range_now).c_str(),
+                              one(g->range_next).c_str(), one(g->rate_now).c_str(), one(g->rate_next).c_str());
     }
     m.title = std::move(text);
     m.options.push_back(
@@ -148,9 +151,10 @@ RingModel RingBuilder::citadel(const CitadelState& c, int gold) {
     RingModel m;
     m.kind = RingModel::CITADEL;
     const int targets = c.target_count();
-    m.title = HudStyle::fmt(targets > 1 ? "Zitadelle – Stufe %d\nSchaden %d · Reichweite %.1f · %d Ziele · Leben %d/%d"
-                                        : "Zitadelle – Stufe %d\nSchaden %d · Reichweite %.1f · %d Ziel · Leben %d/%d",
-                            c.level(), whole(c.damage()), c.attack_range(), targets, hp_up(c.hp()), whole(c.max_hp()));
+    m.title = HudStyle::fmt(targets > 1 ? "Zitadelle – Stufe %d\nSchaden %d · Reichweite %s · %d Ziele · Leben %d/%d"
+                                        : "Zitadelle – Stufe %d\nSchaden %d · Reichweite %s · %d Ziel · Leben %d/%d",
+                            c.level(), whole(c.damage()), one(c.attack_range()).c_str(), targets, hp_up(c.hp()),
+                            whole(c.max_hp()));
     const auto& texts = c.data().level_texts;
     if (!c.is_max_level() && size_t(c.level()) < texts.size())
         m.title += HudStyle::fmt("\nNächste Stufe: %s", texts[size_t(c.level())].c_str());

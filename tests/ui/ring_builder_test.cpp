@@ -89,11 +89,11 @@ TEST(RingBuilder, TitleShowsTheNextLevelsGainAndAMasterTowerAsksTwice) {
     TowerLogic t(d, Cell(0, 0), Vec2(0.5f));
     const RingModel m = RingBuilder::tower(t, 0, {});
     EXPECT_EQ(
-        m.title.rfind("🏹 Bogenturm – Stufe 1  (Physisch)\nSchaden 10 · Reichweite 3.0 · 1.0 Schüsse/s\n", 0),
+        m.title.rfind("🏹 Bogenturm – Stufe 1  (Physisch)\nSchaden 10 · Reichweite 3,0 · 1,0 Schüsse/s\n", 0),
         0u)
         << m.title;
     EXPECT_NE(m.title.find("⚡ Superschuss „Pfeilhagel“  (Kraft 0 %)"), std::string::npos) << m.title;
-    EXPECT_NE(m.title.find("⬆ Stufe 2: Schaden 10 → 15 · Reichweite 3.0 → 3.3 · 1.0 → 1.2 Schüsse/s"),
+    EXPECT_NE(m.title.find("⬆ Stufe 2: Schaden 10 → 15 · Reichweite 3,0 → 3,3 · 1,0 → 1,2 Schüsse/s"),
               std::string::npos)
         << m.title;
     t.level = 5;
@@ -170,18 +170,20 @@ TEST(RingBuilder, TextsInAnotherLanguageComeFromTheirTemplates) {
     struct TableOff {
         ~TableOff() { engine::Translation::take_table(); }
     } off;
-    engine::Translation::set_table({
-        {"%s %s – %s %d  (%s)\nSchaden %d · Reichweite %.1f · %.1f Schüsse/s",
-         "%s %s – %s %d  (%s)\nDamage %d · range %.1f · %.1f shots/s"},
-        {"Meisterstufe", "Master level"},
-        {"Magisch", "magic"},
-        {"%s, keine Flieger", "%s, no flyers"},
-        {"⬆ Stufe %d\n💰 %d", "⬆ Level %d\n💰 %d"},
-        {"Verkaufen\n+%d 💰", "Sell\n+%d 💰"},
-        {"🎯 Ziel\n%s", "🎯 Target\n%s"},
-        {"Erster", "First"},
-        {"Sicher?\n%s", "Sure?\n%s"},
-    });
+    engine::Translation::set_table(
+        {
+            {"%s %s – %s %d  (%s)\nSchaden %d · Reichweite %s · %s Schüsse/s",
+             "%s %s – %s %d  (%s)\nDamage %d · range %s · %s shots/s"},
+            {"Meisterstufe", "Master level"},
+            {"Magisch", "magic"},
+            {"%s, keine Flieger", "%s, no flyers"},
+            {"⬆ Stufe %d\n💰 %d", "⬆ Level %d\n💰 %d"},
+            {"Verkaufen\n+%d 💰", "Sell\n+%d 💰"},
+            {"🎯 Ziel\n%s", "🎯 Target\n%s"},
+            {"Erster", "First"},
+            {"Sicher?\n%s", "Sure?\n%s"},
+        },
+        ',', '.');
     auto d = archer();
     d->display_name = "Bow Tower";
     d->tier = TowerData::MASTER;
