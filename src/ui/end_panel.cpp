@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/translation.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/theme.h"
@@ -76,8 +77,8 @@ void EndPanel::show_defeat(int waves_done, int total, const std::string& tip) {
 }
 
 void EndPanel::show_rewards(int runes, int gems, const std::vector<std::string>& lines) {
-    std::string text = _text->text() + HudStyle::fmt("\n\n🔷 +%d Runen", runes);
-    if (gems > 0) text += HudStyle::fmt("   💎 +%d Edelsteine", gems);
+    std::string text = _text->text() + engine::Translation::count(runes, "\n\n🔷 +%d Rune", "\n\n🔷 +%d Runen");
+    if (gems > 0) text += engine::Translation::count(gems, "   💎 +%d Edelstein", "   💎 +%d Edelsteine");
     for (const std::string& l : lines) text += "\n" + l;
     _text->set_text(text);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/content_overlay.h"
+#include "engine/core/translation.h"
 #include "engine/core/user_files.h"
 #include "engine/platform/app_loop.h"
 #include "engine/ui/button.h"
@@ -251,6 +252,27 @@ TEST_F(LevelHudTest, SpeedLabelResetsAndTheTrapTabOffersNothingYet) {
     speed->pressed.emit();
     EXPECT_EQ(hud->speed_text(), "2×");
     EXPECT_FALSE(hud->offers_traps());
+}
+
+// A single rune or gem is counted in the singular, in either language.
+TEST_F(LevelHudTest, RewardsCountOneRuneAndOneGemInTheSingular) {
+    EndPanel& panel = hud->end_panel();
+    panel.show_defeat(2, 5, "Mehr Türme.");
+    panel.show_rewards(1, 1, {});
+    EXPECT_NE(panel.text().find("🔷 +1 Rune   💎 +1 Edelstein"), std::string::npos) << panel.text();
+    panel.show_defeat(2, 5, "Mehr Türme.");
+    panel.show_rewards(12500, 2, {});
+    EXPECT_NE(panel.text().find("🔷 +12.500 Runen   💎 +2 Edelsteine"), std::string::npos) << panel.text();
+    engine::Translation::set_table({{"\n\n🔷 +%d Rune", "\n\n🔷 +%d rune"},
+                                    {"   💎 +%d Edelstein", "   💎 +%d gem"},
+                                    {"\n\n🔷 +%d Runen", "\n\n🔷 +%d runes"}},
+                                   ',', '.');
+    panel.show_defeat(2, 5, "Mehr Türme.");
+    panel.show_rewards(1, 1, {});
+    EXPECT_NE(panel.text().find("🔷 +1 rune   💎 +1 gem"), std::string::npos) << panel.text();
+    panel.show_rewards(12500, 0, {});
+    EXPECT_NE(panel.text().find("🔷 +12,500 runes"), std::string::npos) << panel.text();
+    engine::Translation::take_table();
 }
 
 }  // namespace
