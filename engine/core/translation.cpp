@@ -107,8 +107,9 @@ std::string Translation::fill(std::string_view source, const std::vector<std::st
                 ++i;
                 continue;
             }
-            if (c == 'd' || c == 's') {
-                if (next < values.size()) out += values[next++];
+            // A placeholder without a value stays as it stands.
+            if ((c == 'd' || c == 's') && next < values.size()) {
+                out += values[next++];
                 ++i;
                 continue;
             }

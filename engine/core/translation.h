@@ -43,7 +43,8 @@ public:
     // first %d (translated first) takes the number.
     static std::string count(long long n, std::string_view one, std::string_view many);
 
-    // Fills a translated template: each %d and %s in turn takes the next value ("%%" prints "%").
+    // Fills a translated template: each %d and %s in turn takes the next value ("%%" prints "%"); one
+    // left without a value stays as it stands.
     static std::string fill(std::string_view source, const std::vector<std::string>& values);
 };
 

@@ -17,7 +17,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
-#include "src/input/camera_rig.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/map/map_data.h"
 #include "src/map/map_grid.h"
@@ -62,15 +61,8 @@ TEST(CampaignPathApp, StartToAWonStageAndBackThroughSettingsAndChronicle) {
     const std::vector<Cell> cells = test::cells_beside_path(grid, 3);
     ASSERT_EQ(cells.size(), 3u);
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
-    CameraRig rig;
-    rig.set_viewport(ui);
-    LevelScreen::set_start_view(rig, *map);
-    std::vector<Vec2> drop;
-    for (const Cell& c : cells) {
-        const Vec2 centre = grid.cell_center(c);
-        drop.push_back(*rig.world_to_screen(Vec3(centre.x, 0.0f, centre.y)) +
-                       Vec2(0.0f, LevelScreen::DRAG_FINGER_OFFSET));
-    }
+    std::vector<Vec2> drop = test::cells_in_start_view(grid, cells, win_w, win_h);
+    for (Vec2& p : drop) p.y += LevelScreen::DRAG_FINGER_OFFSET;
     const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
 
     test::PathScript s("path_end");

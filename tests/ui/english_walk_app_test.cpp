@@ -16,7 +16,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
-#include "src/input/camera_rig.h"
 #include "src/level/presentation/level_screen.h"
 #include "src/progression/lang.h"
 #include "src/progression/progress.h"
@@ -64,14 +63,7 @@ TEST(EnglishWalkApp, EveryScreenAndPanelReadsInEnglish) {
     const std::vector<Cell> cells = test::cells_beside_path(grid, 3);
     ASSERT_EQ(cells.size(), 3u);
     const Vec2 ui = Vec2(float(win_w), float(win_h)) / engine::UiRoot::scale_for(win_w, win_h);
-    CameraRig rig;
-    rig.set_viewport(ui);
-    LevelScreen::set_start_view(rig, *map);
-    std::vector<Vec2> at_cell;
-    for (const Cell& c : cells) {
-        const Vec2 centre = grid.cell_center(c);
-        at_cell.push_back(*rig.world_to_screen(Vec3(centre.x, 0.0f, centre.y)));
-    }
+    const std::vector<Vec2> at_cell = test::cells_in_start_view(grid, cells, win_w, win_h);
     const Vec2 wave_button(ui.x - 20.0f - 150.0f, ui.y - 14.0f - 48.0f);
 
     test::PathScript s("en_last");

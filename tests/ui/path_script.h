@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_root.h"
+#include "src/input/camera_rig.h"
+#include "src/level/presentation/level_screen.h"
 #include "src/map/map_data.h"
 #include "src/map/map_grid.h"
 
@@ -25,6 +28,20 @@ inline std::vector<Cell> cells_beside_path(const MapGrid& grid, int count) {
         bool near_other = false;
         for (const Cell& o : out) near_other |= std::abs(o.x - c.x) + std::abs(o.y - c.y) < 4;
         if (!near_other && grid.is_buildable(c)) out.push_back(c);
+    }
+    return out;
+}
+
+// Where cells lie on a window of that size while the round shows its start view.
+inline std::vector<Vec2> cells_in_start_view(const MapGrid& grid, const std::vector<Cell>& cells, int width,
+                                             int height) {
+    CameraRig rig;
+    rig.set_viewport(Vec2(float(width), float(height)) / engine::UiRoot::scale_for(width, height));
+    LevelScreen::set_start_view(rig, grid.data());
+    std::vector<Vec2> out;
+    for (const Cell& c : cells) {
+        const Vec2 centre = grid.cell_center(c);
+        out.push_back(*rig.world_to_screen(Vec3(centre.x, 0.0f, centre.y)));
     }
     return out;
 }
